@@ -1,0 +1,86 @@
+#include "catalog/CatalogProcedures.h"
+
+#include "core/App.h"
+#include "core/UiSupport.h"
+#include "ledger/mainform.h"
+
+#include <QSignalBlocker>
+
+namespace {
+void tellFailure(App& app, const QString& what, const DatabaseError& error)
+{
+    Ui::showMessage({ app.main.get(), what + QStringLiteral("\n") + error.message(), QStringLiteral("エラー"),
+                      QMessageBox::Ok, QMessageBox::Warning });
+}
+
+void refill(QComboBox* combo, const QStringList& entries)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(entries.isEmpty() ? -1 : 0);
+}
+}
+
+AddPlaceResult AddPlace(App& app, const QString& name)
+{
+    try {
+        return addPlace(app.state.db(), name);
+    } catch (const DatabaseError& error) {
+        tellFailure(app, QStringLiteral("場所「%1」を追加できませんでした。").arg(name), error);
+        return AddPlaceResult::TableExists;
+    }
+}
+
+void DeletePlace(App& app, const QString& name)
+{
+    if (app.state.place.isOpen() && app.state.place.name() == name)
+        app.state.place.close();
+    try {
+        deletePlace(app.state.db(), name);
+    } catch (const DatabaseError& error) {
+        tellFailure(app, QStringLiteral("場所「%1」を削除できませんでした。").arg(name), error);
+    }
+}
+
+void FillPlaceLists(App& app)
+{
+    QStringList names;
+    try {
+        names = placeNames(app.state.db());
+    } catch (const DatabaseError&) {
+        // Without the file there is nothing to list; start-up has told the user already.
+    }
+    refill(app.main->Combo4, names);
+    app.main->Combo4_Click();
+}
+
+void AddCategory(App& app, const QString& name)
+{
+    try {
+        addCategory(app.state.db(), name);
+    } catch (const DatabaseError& error) {
+        tellFailure(app, QStringLiteral("費目「%1」を追加できませんでした。").arg(name), error);
+    }
+}
+
+void DeleteCategory(App& app, const QString& name)
+{
+    try {
+        deleteCategory(app.state.db(), name);
+    } catch (const DatabaseError& error) {
+        tellFailure(app, QStringLiteral("費目「%1」を削除できませんでした。").arg(name), error);
+    }
+}
+
+void FillCategoryLists(App& app)
+{
+    QStringList entries { QStringLiteral("全費目") };
+    try {
+        entries << categoryNames(app.state.db());
+    } catch (const DatabaseError&) {
+        // "全費目" alone: nothing else can be offered without the file.
+    }
+    refill(app.main->Combo3, entries);
+    app.main->Combo3_Click();
+}

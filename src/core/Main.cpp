@@ -1,0 +1,74 @@
+#include "core/Main.h"
+
+#include "core/App.h"
+#include "core/Clock.h"
+#include "core/FiscalYear.h"
+#include "core/Tables.h"
+#include "core/UiSupport.h"
+#include "core/frmSplash.h"
+#include "ledger/LedgerProcedures.h"
+#include "ledger/mainform.h"
+
+#include <QApplication>
+
+std::unique_ptr<App> Main(const QString& appDir)
+{
+    auto app = std::make_unique<App>(appDir);
+
+    // 1. The splash, painted now: the database work follows on this thread.
+    app->splash = new frmSplash;
+    app->splash->setAttribute(Qt::WA_DeleteOnClose);
+    app->splash->show();
+    app->splash->repaint();
+    QCoreApplication::processEvents();
+
+    // 2. The one connection. The program runs on without it, but says so first.
+    if (!app->state.openConnection()) {
+        Ui::showMessage({ app->splash, QStringLiteral("家計簿のデータベース %1 を開けませんでした。\n場所やデータは表示されません。\n\n%2")
+                                          .arg(app->state.databasePath(), app->state.connectionError()),
+                          QStringLiteral("Orlaby"), QMessageBox::Ok, QMessageBox::Warning });
+    }
+
+    // 3. The main window, loaded hidden, and its lists.
+    app->main = std::make_unique<mainform>(*app);
+    FillFilterLists(*app);
+
+    // 4. The first place.
+    OpenShownPlace(*app);
+
+    // 5. The budget tables must be there; nothing reads them.
+    if (Database* db = app->state.dbOrNull()) {
+        for (const QString& budget : { QStringLiteral("年間予算"), QStringLiteral("月間予算") }) {
+            try {
+                (void)tableExists(*db, budget);
+            } catch (const DatabaseError&) {
+                // Nothing is read from them; a broken file shows itself elsewhere.
+            }
+        }
+    }
+
+    // 7. The list and the six totals.
+    FillLedgerList(*app);
+    UpdateBalancePanel(*app);
+    UpdateListPanels(*app);
+
+    // 8–10. Show, become ready, drop the splash.
+    app->main->show();
+    app->main->setReady(true);
+    if (app->splash)
+        app->splash->close();
+
+    // 11. The year-end summary on the fiscal year's first day.
+    app->yearEndSettlementDue = yearEndSettlementDue(Clock::today());
+    return app;
+}
+
+void CloseAndEnd(App& app)
+{
+    if (app.ended)
+        return;
+    app.ended = true;
+    app.state.closeConnection();
+    if (app.endProgram)
+        app.endProgram();
+}

@@ -1,0 +1,304 @@
+#include "core/PlaceTable.h"
+
+#include "core/Tables.h"
+#include "core/TextRules.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+qint64 dayFromText(const char* text, int length)
+{
+    // Fast path for the stored form YYYY-MM-DD; anything else goes through the text rules.
+    if (length == 10 && text[4] == '-' && text[7] == '-') {
+        auto digits = [&](int from, int count) {
+            int value = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (text[i] < '0' || text[i] > '9')
+                    return -1;
+                value = value * 10 + (text[i] - '0');
+            }
+            return value;
+        };
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0) {
+            const QDate date(year, month, day);
+            return date.isValid() ? date.toJulianDay() : PlaceTable::kNoDay;
+        }
+    }
+    const QDate date = parseDateText(QString::fromUtf8(text, length));
+    return date.isValid() ? date.toJulianDay() : PlaceTable::kNoDay;
+}
+
+double amountFrom(const Statement& query, int column)
+{
+    switch (query.columnType(column)) {
+    case SQLITE_NULL:
+        return std::nan("");
+    case SQLITE_TEXT: {
+        return leadingNumber(query.columnText(column));
+    }
+    default:
+        return query.columnDouble(column);
+    }
+}
+
+QVariant amountValue(double amount)
+{
+    if (std::isnan(amount))
+        return QVariant();
+    if (std::trunc(amount) == amount && std::fabs(amount) < 9.0e15)
+        return QVariant(qint64(amount));
+    return QVariant(amount);
+}
+
+} // namespace
+
+void PlaceTable::clear()
+{
+    m_open = false;
+    m_name.clear();
+    m_columns.clear();
+    m_days.clear();
+    m_categories.clear();
+    m_noteOffsets.clear();
+    m_noteLengths.clear();
+    m_notes.clear();
+    m_paidOut.clear();
+    m_received.clear();
+    m_tax.clear();
+    m_ids.clear();
+    m_categoryPool.clear();
+    m_categoryIndex.clear();
+}
+
+void PlaceTable::close() { clear(); }
+
+void PlaceTable::open(Database& db, const QString& name)
+{
+    clear();
+    const QStringList columns = columnNames(db, name);
+    if (columns.size() < 7)
+        throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません。").arg(name));
+    QStringList quoted;
+    for (int i = 0; i < 7; ++i)
+        quoted << quoteIdentifier(columns.at(i));
+    try {
+        Statement count(db, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(name)));
+        count.step();
+        const auto rows = size_t(count.columnInt64(0));
+        m_days.reserve(rows);
+        m_categories.reserve(rows);
+        m_noteOffsets.reserve(rows);
+        m_noteLengths.reserve(rows);
+        m_paidOut.reserve(rows);
+        m_received.reserve(rows);
+        m_tax.reserve(rows);
+        m_ids.reserve(rows);
+
+        Statement query(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted.join(QLatin1String(", ")), quoteIdentifier(name)));
+        while (query.step()) {
+            int length = 0;
+            qint64 day = kNoDay;
+            if (!query.isNull(0)) {
+                const char* text = query.columnUtf8(0, &length);
+                day = dayFromText(text, length);
+            }
+            const bool categoryNull = query.isNull(1);
+            const char* categoryText = query.columnUtf8(1, &length);
+            const quint32 category = internCategoryUtf8(categoryText, length, categoryNull);
+            const char* noteText = query.columnUtf8(2, &length);
+            appendNote(noteText, noteText ? length : 0);
+            const int tax = query.isNull(5) ? kNullTax : int(std::clamp<qint64>(query.columnInt64(5), qint64(INT_MIN) + 1, INT_MAX));
+            appendRow(day, category, amountFrom(query, 3), amountFrom(query, 4), tax, query.columnInt64(6));
+        }
+    } catch (...) {
+        clear();
+        throw;
+    }
+    m_columns = columns;
+    m_name = name;
+    m_open = true;
+}
+
+void PlaceTable::appendRow(qint64 day, quint32 category, double paidOut, double received, int tax, qint64 id)
+{
+    m_days.push_back(day);
+    m_categories.push_back(category);
+    m_paidOut.push_back(paidOut);
+    m_received.push_back(received);
+    m_tax.push_back(tax);
+    m_ids.push_back(id);
+}
+
+void PlaceTable::appendNote(const char* text, int length)
+{
+    m_noteOffsets.push_back(quint32(m_notes.size()));
+    m_noteLengths.push_back(quint32(length));
+    if (length > 0)
+        m_notes.append(text, length);
+}
+
+quint32 PlaceTable::internCategoryUtf8(const char* text, int length, bool isNull)
+{
+    if (isNull || !text)
+        length = 0;
+    const QByteArray key = QByteArray::fromRawData(length ? text : "", length);
+    const auto found = m_categoryIndex.constFind(key);
+    if (found != m_categoryIndex.constEnd())
+        return found.value();
+    const auto index = quint32(m_categoryPool.size());
+    m_categoryPool << QString::fromUtf8(key);
+    m_categoryIndex.insert(QByteArray(key.constData(), key.size()), index);
+    return index;
+}
+
+quint32 PlaceTable::internCategory(const QString& category)
+{
+    const QByteArray utf8 = category.toUtf8();
+    return internCategoryUtf8(utf8.constData(), int(utf8.size()), false);
+}
+
+QString PlaceTable::note(qsizetype row) const
+{
+    return QString::fromUtf8(m_notes.constData() + m_noteOffsets[row], qsizetype(m_noteLengths[row]));
+}
+
+qsizetype PlaceTable::indexOfId(qint64 id) const
+{
+    // IDs grow with the stored order unless a file was edited by hand: try the sorted search
+    // first and fall back to a scan.
+    const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+    if (it != m_ids.end() && *it == id)
+        return qsizetype(it - m_ids.begin());
+    for (size_t i = 0; i < m_ids.size(); ++i) {
+        if (m_ids[i] == id)
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+qint64 PlaceTable::append(Database& db, const EntryValues& values)
+{
+    if (!m_open)
+        throw DatabaseError(QStringLiteral("場所のテーブルが開かれていません。"));
+    if (!values.date.isValid())
+        throw DatabaseError(QStringLiteral("日付が正しくありません。"));
+    Transaction transaction(db);
+    Statement insert(db, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+                             .arg(quoteIdentifier(m_name), quoteIdentifier(m_columns[0]), quoteIdentifier(m_columns[1]),
+                                  quoteIdentifier(m_columns[2]), quoteIdentifier(m_columns[3]), quoteIdentifier(m_columns[4]),
+                                  quoteIdentifier(m_columns[5])));
+    insert.bind(1, values.date.toString(Qt::ISODate));
+    insert.bind(2, values.category);
+    insert.bind(3, values.note);
+    insert.bind(4, amountValue(values.paidOut));
+    insert.bind(5, amountValue(values.received));
+    insert.bind(6, values.taxFlag);
+    insert.step();
+    // The ID column is the table's key, so the new rowid is the new ID.
+    const qint64 id = db.lastInsertRowId();
+    transaction.commit();
+
+    const QByteArray note = values.note.toUtf8();
+    appendNote(note.constData(), int(note.size()));
+    appendRow(values.date.toJulianDay(), internCategory(values.category), values.paidOut, values.received, values.taxFlag, id);
+    return id;
+}
+
+bool PlaceTable::update(Database& db, qint64 id, const EntryValues& values)
+{
+    if (!m_open)
+        throw DatabaseError(QStringLiteral("場所のテーブルが開かれていません。"));
+    if (!values.date.isValid())
+        throw DatabaseError(QStringLiteral("日付が正しくありません。"));
+    Transaction transaction(db);
+    Statement change(db, QStringLiteral("UPDATE %1 SET %2 = ?1, %3 = ?2, %4 = ?3, %5 = ?4, %6 = ?5, %7 = ?6 WHERE %8 = ?7")
+                             .arg(quoteIdentifier(m_name), quoteIdentifier(m_columns[0]), quoteIdentifier(m_columns[1]),
+                                  quoteIdentifier(m_columns[2]), quoteIdentifier(m_columns[3]), quoteIdentifier(m_columns[4]),
+                                  quoteIdentifier(m_columns[5]), quoteIdentifier(m_columns[6])));
+    change.bind(1, values.date.toString(Qt::ISODate));
+    change.bind(2, values.category);
+    change.bind(3, values.note);
+    change.bind(4, amountValue(values.paidOut));
+    change.bind(5, amountValue(values.received));
+    change.bind(6, values.taxFlag);
+    change.bind(7, id);
+    change.step();
+    const bool found = db.changes() > 0;
+    transaction.commit();
+    if (!found)
+        return false;
+
+    const qsizetype row = indexOfId(id);
+    if (row >= 0) {
+        m_days[row] = values.date.toJulianDay();
+        m_categories[row] = internCategory(values.category);
+        const QByteArray note = values.note.toUtf8();
+        m_noteOffsets[row] = quint32(m_notes.size());
+        m_noteLengths[row] = quint32(note.size());
+        m_notes.append(note);
+        m_paidOut[row] = values.paidOut;
+        m_received[row] = values.received;
+        m_tax[row] = values.taxFlag;
+    }
+    return true;
+}
+
+qsizetype PlaceTable::removeIds(Database& db, const QSet<qint64>& ids)
+{
+    if (!m_open || ids.isEmpty())
+        return 0;
+    Transaction transaction(db);
+    Statement remove(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoteIdentifier(m_name), quoteIdentifier(m_columns[6])));
+    for (const qint64 id : ids) {
+        remove.reset();
+        remove.bind(1, id);
+        remove.step();
+    }
+    transaction.commit();
+
+    size_t kept = 0;
+    for (size_t i = 0; i < m_ids.size(); ++i) {
+        if (ids.contains(m_ids[i]))
+            continue;
+        m_days[kept] = m_days[i];
+        m_categories[kept] = m_categories[i];
+        m_noteOffsets[kept] = m_noteOffsets[i];
+        m_noteLengths[kept] = m_noteLengths[i];
+        m_paidOut[kept] = m_paidOut[i];
+        m_received[kept] = m_received[i];
+        m_tax[kept] = m_tax[i];
+        m_ids[kept] = m_ids[i];
+        ++kept;
+    }
+    const auto removed = qsizetype(m_ids.size() - kept);
+    m_days.resize(kept);
+    m_categories.resize(kept);
+    m_noteOffsets.resize(kept);
+    m_noteLengths.resize(kept);
+    m_paidOut.resize(kept);
+    m_received.resize(kept);
+    m_tax.resize(kept);
+    m_ids.resize(kept);
+    return removed;
+}
+
+void PlaceTable::normalizeTaxFlags(Database& db, const QList<qsizetype>& rows)
+{
+    if (!m_open || rows.isEmpty())
+        return;
+    Transaction transaction(db);
+    Statement change(db, QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ?1").arg(quoteIdentifier(m_name), quoteIdentifier(m_columns[5]), quoteIdentifier(m_columns[6])));
+    for (const qsizetype row : rows) {
+        change.reset();
+        change.bind(1, m_ids[row]);
+        change.step();
+    }
+    transaction.commit();
+    for (const qsizetype row : rows)
+        m_tax[row] = 0;
+}

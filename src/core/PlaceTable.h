@@ -1,0 +1,97 @@
+#pragma once
+// The ledger of one place, held in memory while it is the place shown: the table is read
+// once when the place is opened, and every change is written to the file first (in a
+// transaction) and then applied here, so filtering, listing and totals never go back to
+// the disk. Rows keep the table's stored order; new rows come last.
+//
+// Columns by ordinal: 0 日付, 1 費目, 2 摘要, 3 出金, 4 入金, 5 税金, 6 ID.
+// Storage is by column to stay small at a million entries: dates as Julian days,
+// categories interned, notes in one UTF-8 buffer.
+
+#include "core/Database.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+// What a caller writes into an entry (columns 0 to 5; the ID is the database's).
+struct EntryValues {
+    QDate date;
+    QString category;
+    QString note;
+    double paidOut = 0;
+    double received = 0;
+    int taxFlag = 0;
+};
+
+class PlaceTable {
+public:
+    static constexpr int kNullTax = std::numeric_limits<int>::min();
+
+    // Reads the whole table; throws DatabaseError when it cannot be read, leaving this closed.
+    void open(Database& db, const QString& name);
+    void close();
+    bool isOpen() const { return m_open; }
+    const QString& name() const { return m_name; }
+
+    qsizetype count() const { return qsizetype(m_ids.size()); }
+
+    // Invalid when the stored text is not a date.
+    QDate date(qsizetype row) const { return m_days[row] == kNoDay ? QDate() : QDate::fromJulianDay(m_days[row]); }
+    qint64 julianDay(qsizetype row) const { return m_days[row]; }
+    QString category(qsizetype row) const { return m_categoryPool.at(m_categories[row]); }
+    quint32 categoryIndex(qsizetype row) const { return m_categories[row]; }
+    const QStringList& categoryPool() const { return m_categoryPool; }
+    QString note(qsizetype row) const;
+    // NaN stands for an empty (null) amount.
+    double paidOut(qsizetype row) const { return m_paidOut[row]; }
+    double received(qsizetype row) const { return m_received[row]; }
+    int taxFlag(qsizetype row) const { return m_tax[row]; }
+    qint64 id(qsizetype row) const { return m_ids[row]; }
+
+    // The row holding this ID, or -1.
+    qsizetype indexOfId(qint64 id) const;
+
+    // Each write is one transaction on the file; the memory follows only after it committed.
+    qint64 append(Database& db, const EntryValues& values);
+    // Changes the entry with this ID; false when it no longer exists.
+    bool update(Database& db, qint64 id, const EntryValues& values);
+    // Removes every row whose ID is in the set; returns the number removed.
+    qsizetype removeIds(Database& db, const QSet<qint64>& ids);
+    // Writes 0 into the tax flag of these rows (those holding anything but 1).
+    void normalizeTaxFlags(Database& db, const QList<qsizetype>& rows);
+
+    static constexpr qint64 kNoDay = std::numeric_limits<qint64>::min();
+
+private:
+    quint32 internCategory(const QString& category);
+    quint32 internCategoryUtf8(const char* text, int length, bool isNull);
+    void appendNote(const char* text, int length);
+    void appendRow(qint64 day, quint32 category, double paidOut, double received, int tax, qint64 id);
+    void clear();
+
+    bool m_open = false;
+    QString m_name;
+    QStringList m_columns;
+
+    std::vector<qint64> m_days;
+    std::vector<quint32> m_categories;
+    std::vector<quint32> m_noteOffsets;
+    std::vector<quint32> m_noteLengths;
+    QByteArray m_notes;
+    std::vector<double> m_paidOut;
+    std::vector<double> m_received;
+    std::vector<int> m_tax;
+    std::vector<qint64> m_ids;
+
+    QStringList m_categoryPool;
+    QHash<QByteArray, quint32> m_categoryIndex;
+};

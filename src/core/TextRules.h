@@ -1,0 +1,34 @@
+#pragma once
+// The one place for turning numbers and dates into text and back. No hidden state.
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The longest leading part of the text that forms a number; 0 when there is none.
+// Blanks, tabs and line breaks are skipped anywhere; then a sign, digits, one decimal
+// point and an exponent (E or D, optional sign, digits). "&H" and "&O" read a hexadecimal
+// or octal whole number. Examples: "12 00" → 1200, "12円" → 12, "1,000" → 1, "abc" → 0.
+double leadingNumber(QStringView text);
+
+// The number when the whole text (blanks around it allowed) is one, as a strict
+// conversion would take it; nothing otherwise.
+std::optional<double> strictNumber(QStringView text);
+
+// Plain decimal text: no grouping, a minus sign when negative, a point only for a
+// fraction, at most 15 significant digits; exponent form from 1E+15 and below 1E-04.
+QString numberText(double value);
+
+// Halves to the even neighbour (banker's rounding), and halves away from zero.
+double roundHalfEven(double value);
+double roundHalfAwayFromZero(double value);
+
+// "yyyy/M/d", the form of a new entry's date (2001/4/1).
+QString entryDateText(const QDate& date);
+// "yyyy/MM/dd", the short date form in which dates are shown (2001/04/01).
+QString shortDateText(const QDate& date);
+// Reads "yyyy/M/d", "yyyy/MM/dd", "yyyy-MM-dd" and "M/d" (the latter in the given year).
+// Invalid date when the text is none of these or names no real day (2/31).
+QDate parseDateText(QStringView text, int yearForMonthDay = 0);

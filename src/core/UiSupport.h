@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers every window uses: design places in twips, design colours, the design
+// font, and message boxes that tests can answer.
+
+#include <QColor>
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace Ui {
+// Places a control at a design position given in twips.
+void place(QWidget* widget, double left, double top, double width, double height);
+void placeAt(QWidget* widget, double left, double top);
+// A design colour written as &H00BBGGRR&.
+QColor vbColor(unsigned int bgr);
+// Background and text colours of a control.
+void setBackground(QWidget* widget, const QColor& color);
+void setForeground(QWidget* widget, const QColor& color);
+// "ＭＳ Ｐゴシック" of the design, which is IPAPGothic here.
+QFont designFont(double pointSize = 9, bool bold = false);
+
+// A message box. Tests install an answerer, so that nothing waits for a click.
+struct MessageRequest {
+    QWidget* parent = nullptr;
+    QString text;
+    QString title;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+using MessageAnswerer = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
+QMessageBox::StandardButton showMessage(const MessageRequest& request);
+// Installs an answerer; an empty one goes back to real message boxes.
+void setMessageAnswerer(MessageAnswerer answerer);
+}

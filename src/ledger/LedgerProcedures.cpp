@@ -1,0 +1,138 @@
+#include "ledger/LedgerProcedures.h"
+
+#include "catalog/CatalogProcedures.h"
+#include "core/App.h"
+#include "core/Clock.h"
+#include "core/TextRules.h"
+#include "core/Tables.h"
+#include "core/UiSupport.h"
+#include "ledger/LedgerListModel.h"
+#include "ledger/mainform.h"
+
+#include <QSignalBlocker>
+
+FilterSelection currentSelection(const mainform& window)
+{
+    FilterSelection selection;
+    if (window.Combo1->currentIndex() > 0)
+        selection.year = window.Combo1->currentText();
+    if (window.Combo2->currentIndex() > 0)
+        selection.month = int(leadingNumber(window.Combo2->currentText()));
+    if (window.Combo5->currentIndex() > 0)
+        selection.day = int(leadingNumber(window.Combo5->currentText()));
+    selection.category = trimBlanks(window.Combo3->currentText());
+    return selection;
+}
+
+void FillFilterLists(App& app)
+{
+    mainform& window = *app.main;
+    const QDate today = Clock::today();
+    const QString thisYear = QStringLiteral("%1").arg(today.year(), 4, 10, QLatin1Char('0'));
+    {
+        const QSignalBlocker blockYears(window.Combo1);
+        window.Combo1->addItem(kNone);
+        bool thisYearListed = false;
+        if (Database* db = app.state.dbOrNull()) {
+            try {
+                for (const QString& year : yearTexts(*db)) {
+                    window.Combo1->addItem(year);
+                    if (leadingNumber(year) == today.year())
+                        thisYearListed = true;
+                }
+            } catch (const DatabaseError&) {
+                // An unreadable "年" leaves "none" and this year, as designed.
+            }
+        }
+        if (!thisYearListed) {
+            window.Combo1->addItem(thisYear);
+            if (Database* db = app.state.dbOrNull()) {
+                try {
+                    AddYear(*db, today.year());
+                } catch (const DatabaseError&) {
+                    // The year is offered all the same; it is recorded again at the next start.
+                }
+            }
+        }
+        window.Combo1->setCurrentIndex(window.Combo1->count() - 1);
+    }
+    {
+        const QSignalBlocker blockMonths(window.Combo2);
+        window.Combo2->addItem(kNone);
+        for (int month = 1; month <= 12; ++month)
+            window.Combo2->addItem(QStringLiteral("%1月").arg(month));
+        window.Combo2->setCurrentIndex(today.month());
+    }
+    {
+        const QSignalBlocker blockDays(window.Combo5);
+        window.Combo5->addItem(kNone);
+        for (int day = 1; day <= 31; ++day)
+            window.Combo5->addItem(QStringLiteral("%1日").arg(day));
+        window.Combo5->setCurrentIndex(today.day());
+    }
+    FillCategoryLists(app);
+    FillPlaceLists(app);
+}
+
+void FillLedgerList(App& app)
+{
+    mainform& window = *app.main;
+    PlaceTable& place = app.state.place;
+    if (!place.isOpen()) {
+        window.listModel->clear();
+        return;
+    }
+    FilterResult result = filterPlaceTable(place, currentSelection(window));
+    if (!result.taxToNormalise.isEmpty()) {
+        try {
+            place.normalizeTaxFlags(app.state.db(), result.taxToNormalise);
+        } catch (const DatabaseError&) {
+            // Only the stored flag stays unnormalised; the list shows 不適用 either way.
+        }
+    }
+    window.listModel->setRows(&place, std::move(result.rows));
+}
+
+void UpdateBalancePanel(App& app)
+{
+    const PanelTotals totals = app.state.place.isOpen() ? tableTotals(app.state.place) : PanelTotals {};
+    const auto texts = totals.texts();
+    for (int i = 0; i < 3; ++i)
+        app.main->setPanelText(i + 1, texts[size_t(i)]);
+}
+
+void UpdateListPanels(App& app)
+{
+    const LedgerListModel& model = *app.main->listModel;
+    const PanelTotals totals = model.table() ? rowTotals(*model.table(), model.rows()) : PanelTotals {};
+    const auto texts = totals.texts();
+    for (int i = 0; i < 3; ++i)
+        app.main->setPanelText(i + 4, texts[size_t(i)]);
+}
+
+void DeleteCheckedEntries(App& app)
+{
+    const QList<qint64> ids = app.main->listModel->checkedIds();
+    if (!ids.isEmpty() && app.state.place.isOpen()) {
+        try {
+            app.state.place.removeIds(app.state.db(), QSet<qint64>(ids.begin(), ids.end()));
+        } catch (const DatabaseError& error) {
+            Ui::showMessage({ app.main.get(), QStringLiteral("チェックされた項目を削除できませんでした。\n") + error.message(),
+                              QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+        }
+    }
+    FillLedgerList(app);
+    UpdateBalancePanel(app);
+    UpdateListPanels(app);
+}
+
+void OpenShownPlace(App& app)
+{
+    const QString name = app.main->Combo4->currentText();
+    if (app.main->Combo4->currentIndex() < 0) {
+        app.state.place.close();
+        return;
+    }
+    if (app.state.isConnected())
+        OpenPlaceTable(app.state, name);
+}

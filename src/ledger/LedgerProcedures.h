@@ -1,0 +1,18 @@
+#pragma once
+// The main window's list and totals, rebuilt from the place's ledger held in memory.
+
+#include "ledger/LedgerRules.h"
+
+class App;
+class mainform;
+
+// The filter selection the main window's lists hold now.
+FilterSelection currentSelection(const mainform& window);
+
+void FillFilterLists(App& app);
+void FillLedgerList(App& app);
+void UpdateBalancePanel(App& app);
+void UpdateListPanels(App& app);
+void DeleteCheckedEntries(App& app);
+// Opens the place selected in Combo4 (nothing is open when the list is empty).
+void OpenShownPlace(App& app);

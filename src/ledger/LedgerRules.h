@@ -1,0 +1,73 @@
+#pragma once
+// The ledger's plain rules: which entries a filter selection lets through, the texts of a
+// listed row, and the running totals of the status bar.
+
+#include "core/PlaceTable.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+inline const QString kAllCategories = QStringLiteral("全費目");
+inline const QString kNone = QStringLiteral("none");
+
+// One ledger entry as the rules see it. Amounts are NaN when empty; the tax flag is
+// PlaceTable::kNullTax when empty.
+struct LedgerEntry {
+    QDate date;
+    QString category;
+    QString note;
+    double paidOut = 0;
+    double received = 0;
+    int taxFlag = 0;
+    qint64 id = 0;
+};
+
+LedgerEntry entryAt(const PlaceTable& table, qsizetype row);
+
+// The main window's filters: no value means "none" (the first entry of the list).
+struct FilterSelection {
+    std::optional<QString> year;
+    std::optional<int> month;
+    std::optional<int> day;
+    QString category = kAllCategories; // already trimmed; "全費目" lets every category through
+};
+
+// Leading and trailing blanks, the ideographic space U+3000 among them.
+QString trimBlanks(const QString& text);
+
+bool EntryPassesFilter(const LedgerEntry& entry, const FilterSelection& selection);
+
+// The seven texts of a listed row: 日付, 費目, 摘要, 出金, 入金, 税金, ID.
+std::array<QString, 7> FormatLedgerRow(const LedgerEntry& entry);
+QString taxFlagText(int taxFlag);
+
+// The rows of a place table that pass the selection, in stored order. Rows whose tax flag
+// is not 1 are also reported, for the normalisation that the listing applies.
+struct FilterResult {
+    std::vector<qint32> rows;
+    QList<qsizetype> taxToNormalise;
+};
+FilterResult filterPlaceTable(const PlaceTable& table, const FilterSelection& selection);
+
+// A running total kept as a panel keeps it: each addition goes through the text of the
+// number, so the total is rounded to 15 significant digits after every step.
+double addThroughText(double total, double amount);
+// The text of a panel: the number, then "円".
+QString panelText(double total);
+
+// The three totals (paid out, received, balance) over amounts in order.
+struct PanelTotals {
+    double paidOut = 0;
+    double received = 0;
+    double balance() const;
+    std::array<QString, 3> texts() const;
+};
+PanelTotals foldTotals(const std::vector<double>& paidOut, const std::vector<double>& received);
+// Over the whole table, or over the given rows of it.
+PanelTotals tableTotals(const PlaceTable& table);
+PanelTotals rowTotals(const PlaceTable& table, const std::vector<qint32>& rows);

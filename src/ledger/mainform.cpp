@@ -1,0 +1,365 @@
+#include "ledger/mainform.h"
+
+#include "core/App.h"
+#include "core/Main.h"
+#include "core/SettingsStore.h"
+#include "core/TextRules.h"
+#include "core/Twips.h"
+#include "core/UiSupport.h"
+#include "core/Version.h"
+#include "ledger/LedgerListModel.h"
+#include "ledger/LedgerProcedures.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QResizeEvent>
+
+namespace {
+
+const QColor kStripColor = Ui::vbColor(0x00FFC0C0);
+const QColor kListColor = Ui::vbColor(0x00C0C0FF);
+const QColor kLabelTextColor = Ui::vbColor(0x00004000);
+
+QComboBox* makeFilterList(QWidget* parent, const char* name, const QString& toolTip)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setToolTip(toolTip);
+    Ui::setBackground(combo, kListColor);
+    return combo;
+}
+
+QLabel* makeStripLabel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// A stored size in twips, read as a number; absent or not a number gives the default.
+double storedSize(const QString& key, double defaultValue)
+{
+    const std::optional<QString> text = SettingsStore::value(Settings::kMainform, key);
+    if (!text)
+        return defaultValue;
+    return strictNumber(*text).value_or(defaultValue);
+}
+
+QString sizeText(double twips)
+{
+    return numberText(double(float(twips)));
+}
+
+} // namespace
+
+mainform::mainform(App& app)
+    : m_app(app)
+{
+    setObjectName(QStringLiteral("mainform"));
+    setFont(Ui::designFont(9));
+    buildControls();
+    buildMenus();
+    Form_Load();
+}
+
+mainform::~mainform() = default;
+
+void mainform::buildControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    Frame1 = new QFrame(client);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::NoFrame);
+    Ui::setBackground(Frame1, kStripColor);
+    Ui::place(Frame1, 0, 0, 7095, 495);
+
+    Combo1 = makeFilterList(Frame1, "Combo1", QStringLiteral("表示する年を選択してください。"));
+    Combo1->setProperty("Tag", QStringLiteral("1"));
+    Ui::place(Combo1, 120, 120, 735, 300);
+    Label3 = makeStripLabel(Frame1, "Label3", QStringLiteral("年"));
+    Ui::place(Label3, 960, 240, 180, 180);
+    Combo2 = makeFilterList(Frame1, "Combo2", QStringLiteral("表示する月を選択してください。"));
+    Combo2->setProperty("Tag", QString());
+    Ui::place(Combo2, 1200, 120, 735, 300);
+    Combo5 = makeFilterList(Frame1, "Combo5", QStringLiteral("表示する日を選択してください。"));
+    Ui::place(Combo5, 2040, 120, 735, 300);
+    Label2 = makeStripLabel(Frame1, "Label2", QStringLiteral("費目別"));
+    Ui::setBackground(Label2, kStripColor);
+    Ui::setForeground(Label2, kLabelTextColor);
+    Ui::place(Label2, 2880, 120, 585, 195);
+    Combo3 = makeFilterList(Frame1, "Combo3", QStringLiteral("表示する費目を選択してください。"));
+    Ui::place(Combo3, 3480, 120, 975, 300);
+    Label1 = makeStripLabel(Frame1, "Label1", QStringLiteral("場所"));
+    Ui::setBackground(Label1, kStripColor);
+    Ui::setForeground(Label1, kLabelTextColor);
+    Ui::place(Label1, 4560, 120, 390, 195);
+    Combo4 = makeFilterList(Frame1, "Combo4", QStringLiteral("表示する場所を選択してください。"));
+    Ui::place(Combo4, 5040, 120, 975, 300);
+    Command3 = new QPushButton(QStringLiteral("削除"), Frame1);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setToolTip(QStringLiteral("チェックされた項目を削除します。"));
+    Ui::place(Command3, 6120, 120, 855, 300);
+
+    ListView1 = new QTreeView(client);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setProperty("Tag", QStringLiteral("0"));
+    ListView1->setToolTip(QStringLiteral("ダブルクリックすると新規追加され既にある項目をクリックすると編集できます"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setItemsExpandable(false);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->header()->setStretchLastSection(false);
+    Ui::setBackground(ListView1, kStripColor);
+    Ui::setForeground(ListView1, kLabelTextColor);
+    listModel = new LedgerListModel(this);
+    ListView1->setModel(listModel);
+    Ui::place(ListView1, 0, 480, 7095, 3855);
+
+    SBar1 = new QStatusBar(this);
+    SBar1->setObjectName(QStringLiteral("SBar1"));
+    SBar1->setFont(Ui::designFont(9));
+    SBar1->setSizeGripEnabled(false);
+    static const char* const tips[] = { "全体の支出合計", "全体の収入合計", "全体の収支合計",
+                                        "リストの支出合計", "リストの収入合計", "リストの収支合計" };
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = new QLabel(QStringLiteral("0円"), SBar1);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setToolTip(QString::fromUtf8(tips[i]));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMinimumWidth(1);
+        SBar1->addWidget(panel, 1);
+        panels[size_t(i)] = panel;
+    }
+    setStatusBar(SBar1);
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int index) { if (index >= 0) Combo1_Click(); });
+    connect(Combo2, &QComboBox::currentIndexChanged, this, [this](int index) { if (index >= 0) Combo2_Click(); });
+    connect(Combo3, &QComboBox::currentIndexChanged, this, [this](int index) { if (index >= 0) Combo3_Click(); });
+    connect(Combo4, &QComboBox::currentIndexChanged, this, [this](int index) { if (index >= 0) Combo4_Click(); });
+    connect(Combo5, &QComboBox::currentIndexChanged, this, [this](int index) { if (index >= 0) Combo5_Click(); });
+    connect(Command3, &QPushButton::clicked, this, &mainform::Command3_Click);
+}
+
+void mainform::buildMenus()
+{
+    auto action = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* item = menu->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        return item;
+    };
+    auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+
+    filemenu = menuBar()->addMenu(QStringLiteral("ファイル"));
+    filemenu->setObjectName(QStringLiteral("filemenu"));
+    out = action(filemenu, "out", QStringLiteral("出力選択"));
+    end = action(filemenu, "end", QStringLiteral("終了"));
+
+    chanmenu = menuBar()->addMenu(QStringLiteral("編集"));
+    chanmenu->setObjectName(QStringLiteral("chanmenu"));
+    checkdel = action(chanmenu, "checkdel", QStringLiteral("チェックされた項目の削除"));
+    checkdel->setShortcut(QKeySequence(Qt::Key_Delete));
+    separator(chanmenu, "bar3");
+    view = action(chanmenu, "view", QStringLiteral("再表示"));
+    view->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    toolmenu = menuBar()->addMenu(QStringLiteral("ツール"));
+    toolmenu->setObjectName(QStringLiteral("toolmenu"));
+    toolsyukei = action(toolmenu, "toolsyukei", QStringLiteral("集計"));
+    datadel = action(toolmenu, "datadel", QStringLiteral("チェックされているデータを削除"));
+    separator(toolmenu, "bar1");
+    toolsetting = action(toolmenu, "toolsetting", QStringLiteral("各種設定"));
+
+    helpmenu = menuBar()->addMenu(QStringLiteral("ヘルプ"));
+    helpmenu->setObjectName(QStringLiteral("helpmenu"));
+    helpfile = action(helpmenu, "helpfile", QStringLiteral("ヘルプ"));
+    hplist = helpmenu->addMenu(QStringLiteral("関連HP"));
+    hplist->setObjectName(QStringLiteral("hplist"));
+    kestohp = action(hplist, "kestohp", QStringLiteral("作者（kesto)のホームページ"));
+    vecsoft = action(hplist, "vecsoft", QStringLiteral("vuveroでのソフトのページ"));
+    separator(helpmenu, "bar2");
+    versionview = action(helpmenu, "versionview", QStringLiteral("バージョン情報"));
+
+    connect(end, &QAction::triggered, this, &mainform::end_Click);
+    connect(checkdel, &QAction::triggered, this, &mainform::checkdel_Click);
+    connect(datadel, &QAction::triggered, this, &mainform::checkdel_Click);
+    connect(view, &QAction::triggered, this, &mainform::view_Click);
+
+    // Windows that are not part of this build yet stay unavailable rather than pretend.
+    for (QAction* pending : { out, toolsyukei, toolsetting, helpfile, kestohp, vecsoft, versionview })
+        pending->setEnabled(false);
+}
+
+QString mainform::panelText(int panel) const
+{
+    return panels[size_t(panel - 1)]->text();
+}
+
+void mainform::setPanelText(int panel, const QString& text)
+{
+    panels[size_t(panel - 1)]->setText(text);
+}
+
+bool mainform::isReady() const
+{
+    return leadingNumber(Combo1->property("Tag").toString()) == 0;
+}
+
+void mainform::setReady(bool ready)
+{
+    Combo1->setProperty("Tag", ready ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+double mainform::windowWidthTwips() const { return Twips::fromPixels(width()); }
+double mainform::windowHeightTwips() const { return Twips::fromPixels(height()); }
+
+void mainform::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Orlaby ver,") + Version::numberText());
+    resize(Twips::toPixels(storedSize(Settings::kSizeW, Settings::kDefaultSizeW)),
+           Twips::toPixels(storedSize(Settings::kSizeH, Settings::kDefaultSizeH)));
+    const double listHeight = storedSize(Settings::kListSizeH, Settings::kDefaultListSizeH);
+    const double listWidth = storedSize(Settings::kListSizeW, Settings::kDefaultListSizeW);
+    const double frameWidth = storedSize(Settings::kFrameSizeW, Settings::kDefaultFrameSizeW);
+    if (listHeight > 0)
+        ListView1->resize(ListView1->width(), Twips::toPixels(listHeight));
+    if (listWidth > 0)
+        ListView1->resize(Twips::toPixels(listWidth), ListView1->height());
+    if (frameWidth > 0)
+        Frame1->resize(Twips::toPixels(frameWidth), Frame1->height());
+    setColumnWidthsFromList();
+}
+
+void mainform::setColumnWidthsFromList()
+{
+    static constexpr double divisors[] = { 6, 5.5, 6, 6, 6, 11, 22 };
+    const double width = Twips::fromPixels(ListView1->width());
+    for (int column = 0; column < 7; ++column)
+        ListView1->setColumnWidth(column, Twips::toPixels(width / divisors[column]));
+}
+
+void mainform::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (isReady())
+        Form_Resize();
+}
+
+void mainform::Form_Resize()
+{
+    const double previousHeight = storedSize(Settings::kSizeH, Settings::kDefaultSizeH);
+    const double previousWidth = storedSize(Settings::kSizeW, Settings::kDefaultSizeW);
+    const double width = windowWidthTwips();
+    const double height = windowHeightTwips();
+
+    // A size the list cannot take (it would shrink below nothing) leaves it as it was.
+    const double listHeight = Twips::fromPixels(ListView1->height()) + height - previousHeight;
+    if (listHeight >= 0)
+        ListView1->resize(ListView1->width(), Twips::toPixels(listHeight));
+    const double listWidth = Twips::fromPixels(ListView1->width()) + width - previousWidth;
+    if (listWidth >= 0)
+        ListView1->resize(Twips::toPixels(listWidth), ListView1->height());
+    const double frameWidth = Twips::fromPixels(Frame1->width()) + width - previousWidth;
+    if (frameWidth >= 0)
+        Frame1->resize(Twips::toPixels(frameWidth), Frame1->height());
+
+    SettingsStore::write(Settings::kMainform, Settings::kSizeW, sizeText(width));
+    SettingsStore::write(Settings::kMainform, Settings::kSizeH, sizeText(height));
+    SettingsStore::write(Settings::kMainform, Settings::kListSizeH, sizeText(Twips::fromPixels(ListView1->height())));
+    SettingsStore::write(Settings::kMainform, Settings::kListSizeW, sizeText(Twips::fromPixels(ListView1->width())));
+    SettingsStore::write(Settings::kMainform, Settings::kFrameSizeW, sizeText(Twips::fromPixels(Frame1->width())));
+
+    // Automatic widths stay on until the user stores anything but 1.
+    const std::optional<QString> autowms = SettingsStore::value(Settings::kSetting, Settings::kAutoWms);
+    if (autowms) {
+        const std::optional<double> on = strictNumber(*autowms);
+        if (on && *on != 1)
+            return;
+    }
+    setColumnWidthsFromList();
+}
+
+void mainform::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Form_Unload();
+}
+
+void mainform::Form_Unload()
+{
+    CloseAndEnd(m_app);
+}
+
+void mainform::filterRefresh()
+{
+    FillLedgerList(m_app);
+    UpdateListPanels(m_app);
+}
+
+void mainform::fullRefresh()
+{
+    FillLedgerList(m_app);
+    UpdateBalancePanel(m_app);
+    UpdateListPanels(m_app);
+}
+
+void mainform::Combo1_Click()
+{
+    if (isReady())
+        filterRefresh();
+}
+
+void mainform::Combo2_Click()
+{
+    if (isReady())
+        filterRefresh();
+}
+
+void mainform::Combo3_Click()
+{
+    if (isReady())
+        filterRefresh();
+}
+
+void mainform::Combo5_Click()
+{
+    if (isReady())
+        fullRefresh();
+}
+
+void mainform::Combo4_Click()
+{
+    if (!isReady())
+        return;
+    OpenShownPlace(m_app);
+    fullRefresh();
+}
+
+void mainform::Command3_Click()
+{
+    DeleteCheckedEntries(m_app);
+}
+
+void mainform::checkdel_Click()
+{
+    const auto answer = Ui::showMessage({ this, QStringLiteral("チェックされているデータを削除してもよろしいですか？"),
+                                          QStringLiteral("確認"), QMessageBox::Ok | QMessageBox::Cancel });
+    if (answer == QMessageBox::Ok)
+        DeleteCheckedEntries(m_app);
+}
+
+void mainform::view_Click()
+{
+    fullRefresh();
+}
+
+void mainform::end_Click()
+{
+    CloseAndEnd(m_app);
+}

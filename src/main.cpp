@@ -1,0 +1,14 @@
+#include "core/App.h"
+#include "core/Main.h"
+#include "core/UiSupport.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orlaby"));
+    QApplication::setFont(Ui::designFont(9));
+    std::unique_ptr<App> app = Main(QCoreApplication::applicationDirPath());
+    return QApplication::exec();
+}
