@@ -8,6 +8,7 @@
 #include "core/frmSplash.h"
 #include "ledger/LedgerProcedures.h"
 #include "ledger/mainform.h"
+#include "reports/ReportProcedures.h"
 
 #include <QApplication>
 
@@ -60,6 +61,8 @@ std::unique_ptr<App> Main(const QString& appDir)
 
     // 11. The year-end summary on the fiscal year's first day.
     app->yearEndSettlementDue = yearEndSettlementDue(Clock::today());
+    if (app->yearEndSettlementDue)
+        ShowYearEndSettlement(*app);
     return app;
 }
 

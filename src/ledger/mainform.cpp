@@ -9,6 +9,7 @@
 #include "core/Version.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerProcedures.h"
+#include "reports/ReportProcedures.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -190,9 +191,11 @@ void mainform::buildMenus()
     connect(checkdel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(datadel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(view, &QAction::triggered, this, &mainform::view_Click);
+    connect(out, &QAction::triggered, this, &mainform::out_Click);
+    connect(toolsyukei, &QAction::triggered, this, &mainform::toolsyukei_Click);
 
     // Windows that are not part of this build yet stay unavailable rather than pretend.
-    for (QAction* pending : { out, toolsyukei, toolsetting, helpfile, kestohp, vecsoft, versionview })
+    for (QAction* pending : { toolsetting, helpfile, kestohp, vecsoft, versionview })
         pending->setEnabled(false);
 }
 
@@ -362,4 +365,14 @@ void mainform::view_Click()
 void mainform::end_Click()
 {
     CloseAndEnd(m_app);
+}
+
+void mainform::out_Click()
+{
+    ShowExportDialog(m_app);
+}
+
+void mainform::toolsyukei_Click()
+{
+    ShowYearSummary(m_app);
 }

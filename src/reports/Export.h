@@ -1,0 +1,51 @@
+#pragma once
+// The export file: one line per record, every value in double quotes, values separated by
+// commas, CR LF at the end of each line, no header, UTF-8. A double quote inside a value is
+// written twice, so that any CSV reader gets the values back as they were.
+//
+// Two kinds of table are written: a place (its entries) and the recurring items.
+
+#include "core/Database.h"
+#include "core/PlaceTable.h"
+#include "core/Tables.h"
+#include "ledger/LedgerRules.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+enum ExportKind : qint16 {
+    kExportPlace = 0,
+    kExportRecurring = 1,
+};
+
+inline const QString kRecurringTableName = QStringLiteral("定期収支");
+
+// One line of the file from its values, CR LF included.
+QByteArray exportLine(const QStringList& values);
+
+// 日付 (yyyy/MM/dd), 費目, 摘要, 出金, 入金, 税金; an empty field gives an empty value.
+QStringList placeExportValues(const LedgerEntry& entry);
+
+// From the eleven fields of a recurring item by ordinal: 指定年/指定月/指定日, 期限年月日
+// (yyyy/MM/dd), 場所, 費目, 摘要, 金額 followed by "円".
+QStringList recurringExportValues(const QVariantList& fields);
+
+// Every entry of a place, in stored order. False when the device refused a write.
+bool writePlaceExport(QIODevice& out, const PlaceTable& table);
+// Every recurring item, in stored order.
+bool writeRecurringExport(QIODevice& out, const QList<TableRow>& rows);
+
+struct ExportResult {
+    bool ok = false;
+    QString message; // for the user, when not ok
+};
+
+// Writes one table to path, replacing any file there only once the whole file is written
+// (a failure leaves an older file as it was). `shown` is the place the main window holds:
+// when it is the table asked for, its entries are written from memory; any other table is
+// read from the file on its own, and `shown` is not touched. db may be null when the
+// connection is closed. Kinds other than 0 and 1 write an empty file.
+ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& tableName, int kind, const QString& path);
