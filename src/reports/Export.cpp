@@ -2,80 +2,143 @@
 
 #include "core/TextRules.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QSaveFile>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// Lines are gathered in memory and handed to the device in pieces of about this size.
-constexpr qsizetype kChunk = qsizetype(1) << 20;
+// Lines are gathered in a buffer and handed to the device about a mebibyte at a time.
+class LineWriter {
+public:
+    // Small writers serve single lines; anything longer than the buffer goes straight through.
+    static constexpr qsizetype kLargeBuffer = (qsizetype(1) << 20) + (qsizetype(1) << 16);
+    static constexpr qsizetype kSmallBuffer = 256;
 
-void appendQuoted(QByteArray& out, const char* data, qsizetype size)
-{
-    out += '"';
-    const char* end = data + size;
-    while (data < end) {
-        const auto* quote = static_cast<const char*>(std::memchr(data, '"', size_t(end - data)));
-        if (!quote) {
-            out.append(data, end - data);
-            break;
+    explicit LineWriter(QIODevice& out, qsizetype capacity = kLargeBuffer)
+        : m_out(out)
+        , m_data(new char[size_t(capacity)]) // not zeroed: only written bytes are read
+        , m_capacity(capacity)
+        , m_flushAt(capacity - capacity / 16)
+    {
+    }
+
+    void put(char c)
+    {
+        if (m_size == m_capacity)
+            flush();
+        m_data[size_t(m_size++)] = c;
+    }
+    void put(const char* text, qsizetype size)
+    {
+        if (size > m_capacity - m_size) {
+            flush();
+            if (size > m_capacity) {
+                if (!m_failed)
+                    m_failed = m_out.write(text, size) != size;
+                return;
+            }
         }
-        out.append(data, quote - data + 1);
-        out += '"'; // the quote once more
-        data = quote + 1;
+        std::memcpy(m_data.get() + m_size, text, size_t(size));
+        m_size += size;
     }
-    out += '"';
-}
-
-void appendQuoted(QByteArray& out, const QByteArray& utf8)
-{
-    appendQuoted(out, utf8.constData(), utf8.size());
-}
-
-// Same text as numberText, without its formatting cost for whole numbers.
-void appendNumber(QByteArray& out, double value)
-{
-    if (std::isnan(value))
-        return;
-    if (std::trunc(value) == value && std::fabs(value) < 1e15) {
-        char digits[24];
-        const auto converted = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
-        out.append(digits, converted.ptr - digits);
-        return;
+    template <size_t N>
+    void put(const char (&literal)[N])
+    {
+        put(literal, qsizetype(N - 1));
     }
-    out += numberText(value).toLatin1();
-}
+    void put(const QByteArray& bytes) { put(bytes.constData(), bytes.size()); }
 
-void appendTwoDigits(QByteArray& out, int value)
-{
-    out += char('0' + value / 10);
-    out += char('0' + value % 10);
-}
-
-// Same text as shortDateText.
-void appendDay(QByteArray& out, qint64 julianDay)
-{
-    if (julianDay == PlaceTable::kNoDay)
-        return;
-    const QDate date = QDate::fromJulianDay(julianDay);
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
-    if (year < 1 || year > 9999) {
-        out += shortDateText(date).toUtf8();
-        return;
+    // A value in double quotes, a quote inside it written twice.
+    void quoted(const char* text, qsizetype size)
+    {
+        put('"');
+        const char* end = text + size;
+        while (text < end) {
+            const auto* quote = static_cast<const char*>(std::memchr(text, '"', size_t(end - text)));
+            if (!quote) {
+                put(text, end - text);
+                break;
+            }
+            put(text, quote - text + 1);
+            put('"');
+            text = quote + 1;
+        }
+        put('"');
     }
-    appendTwoDigits(out, year / 100);
-    appendTwoDigits(out, year % 100);
-    out += '/';
-    appendTwoDigits(out, month);
-    out += '/';
-    appendTwoDigits(out, day);
-}
+    void quoted(const QByteArray& utf8) { quoted(utf8.constData(), utf8.size()); }
+
+    // Same text as numberText, without its formatting cost for whole numbers.
+    void number(double value)
+    {
+        if (std::isnan(value))
+            return;
+        if (std::trunc(value) == value && std::fabs(value) < 1e15) {
+            char digits[24];
+            const auto converted = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+            put(digits, converted.ptr - digits);
+            return;
+        }
+        put(numberText(value).toLatin1());
+    }
+
+    // Same text as shortDateText; nothing for an entry without a date.
+    void day(qint64 julianDay)
+    {
+        if (julianDay == PlaceTable::kNoDay)
+            return;
+        const QDate date = QDate::fromJulianDay(julianDay);
+        int year = 0, month = 0, dayOfMonth = 0;
+        date.getDate(&year, &month, &dayOfMonth);
+        if (year < 1 || year > 9999) {
+            put(shortDateText(date).toUtf8());
+            return;
+        }
+        const char text[10] = { char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10), char('0' + year % 10), '/',
+                                char('0' + month / 10), char('0' + month % 10), '/', char('0' + dayOfMonth / 10), char('0' + dayOfMonth % 10) };
+        put(text, 10);
+    }
+
+    // False once the device has refused a write; the caller stops there.
+    bool endLine()
+    {
+        put("\r\n");
+        if (m_size >= m_flushAt)
+            flush();
+        return !m_failed;
+    }
+    bool finish()
+    {
+        flush();
+        return !m_failed;
+    }
+
+private:
+    void flush()
+    {
+        if (m_size > 0 && !m_failed)
+            m_failed = m_out.write(m_data.get(), m_size) != m_size;
+        m_size = 0;
+    }
+
+    QIODevice& m_out;
+    std::unique_ptr<char[]> m_data;
+    qsizetype m_capacity;
+    qsizetype m_flushAt;
+    qsizetype m_size = 0;
+    bool m_failed = false;
+};
 
 QString taxText(int taxFlag)
 {
@@ -109,13 +172,115 @@ QString dateFieldText(const QVariant& value)
     return date.isValid() ? shortDateText(date) : text;
 }
 
-bool flush(QIODevice& out, QByteArray& buffer)
+// The rows of a place table that is not in memory, read in stored order and written as
+// they come. Values are taken as the in-memory ledger takes them (a date text that is no
+// date gives an empty value, an amount stored as text gives its leading number), so a
+// place exports the same whether it is shown or not.
+class StoredPlaceRows {
+public:
+    StoredPlaceRows(Database& db, const QString& table)
+        : m_query(db, selectSql(db, table))
+    {
+    }
+
+    bool write(QIODevice& out)
+    {
+        LineWriter writer(out);
+        while (m_query.step()) {
+            writer.put('"');
+            putStoredDate(writer);
+            writer.put("\",");
+            putText(writer, 1);
+            writer.put(',');
+            putText(writer, 2);
+            writer.put(",\"");
+            putAmount(writer, 3);
+            writer.put("\",\"");
+            putAmount(writer, 4);
+            writer.put("\",\"");
+            if (m_query.columnType(5) != SQLITE_NULL)
+                writer.number(double(std::clamp<qint64>(m_query.columnInt64(5), qint64(INT_MIN) + 1, INT_MAX)));
+            writer.put('"');
+            if (!writer.endLine())
+                return false;
+        }
+        return writer.finish();
+    }
+
+private:
+    static QString selectSql(Database& db, const QString& table)
+    {
+        const QStringList columns = columnNames(db, table);
+        if (columns.size() < 7)
+            throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません。").arg(table));
+        QStringList quoted;
+        for (int i = 0; i < 6; ++i)
+            quoted << quoteIdentifier(columns.at(i));
+        return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted.join(QLatin1String(", ")), quoteIdentifier(table));
+    }
+
+    void putStoredDate(LineWriter& writer)
+    {
+        int length = 0;
+        const char* text = m_query.columnUtf8(0, &length);
+        if (!text)
+            return; // null
+        // The stored form YYYY-MM-DD is copied once the day is known to exist.
+        if (length == 10 && text[4] == '-' && text[7] == '-') {
+            int parts[3] = { 0, 0, 0 };
+            const int starts[3] = { 0, 5, 8 }, lengths[3] = { 4, 2, 2 };
+            bool digits = true;
+            for (int p = 0; p < 3 && digits; ++p) {
+                for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+                    if (text[i] < '0' || text[i] > '9') {
+                        digits = false;
+                        break;
+                    }
+                    parts[p] = parts[p] * 10 + (text[i] - '0');
+                }
+            }
+            if (digits) {
+                if (QDate::isValid(parts[0], parts[1], parts[2])) {
+                    writer.put(text, 4);
+                    writer.put('/');
+                    writer.put(text + 5, 2);
+                    writer.put('/');
+                    writer.put(text + 8, 2);
+                }
+                return;
+            }
+        }
+        const QDate date = parseDateText(QString::fromUtf8(text, length));
+        if (date.isValid())
+            writer.day(date.toJulianDay());
+    }
+
+    void putText(LineWriter& writer, int column)
+    {
+        int length = 0;
+        const char* text = m_query.columnUtf8(column, &length);
+        writer.quoted(text ? text : "", text ? length : 0);
+    }
+
+    void putAmount(LineWriter& writer, int column)
+    {
+        switch (m_query.columnType(column)) {
+        case SQLITE_NULL:
+            return;
+        case SQLITE_TEXT:
+            writer.number(leadingNumber(m_query.columnText(column)));
+            return;
+        default:
+            writer.number(m_query.columnDouble(column));
+        }
+    }
+
+    Statement m_query;
+};
+
+QString readFailure(const QString& table, const DatabaseError& error)
 {
-    if (buffer.isEmpty())
-        return true;
-    const bool written = out.write(buffer) == buffer.size();
-    buffer.resize(0); // keeps the capacity for the next piece
-    return written;
+    return QStringLiteral("「%1」を読み込めなかったため、出力できませんでした。\n%2").arg(table, error.message());
 }
 
 QString writeFailure(const QString& path, const QString& reason)
@@ -124,18 +289,26 @@ QString writeFailure(const QString& path, const QString& reason)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
+void putLine(LineWriter& writer, const QStringList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            writer.put(',');
+        writer.quoted(values.at(i).toUtf8());
+    }
+}
+
 } // namespace
 
 QByteArray exportLine(const QStringList& values)
 {
-    QByteArray line;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            line += ',';
-        appendQuoted(line, values.at(i).toUtf8());
-    }
-    line += "\r\n";
-    return line;
+    QBuffer line;
+    line.open(QIODevice::WriteOnly);
+    LineWriter writer(line, LineWriter::kSmallBuffer);
+    putLine(writer, values);
+    writer.endLine();
+    writer.finish();
+    return line.data();
 }
 
 QStringList placeExportValues(const LedgerEntry& entry)
@@ -162,40 +335,51 @@ bool writePlaceExport(QIODevice& out, const PlaceTable& table)
     std::vector<QByteArray> categories;
     categories.reserve(size_t(table.categoryPool().size()));
     for (const QString& category : table.categoryPool()) {
-        QByteArray quoted;
-        appendQuoted(quoted, category.toUtf8());
-        categories.push_back(quoted);
+        QBuffer quoted;
+        quoted.open(QIODevice::WriteOnly);
+        LineWriter writer(quoted, LineWriter::kSmallBuffer);
+        writer.quoted(category.toUtf8());
+        writer.finish();
+        categories.push_back(quoted.data());
     }
 
-    QByteArray buffer;
-    buffer.reserve(kChunk + 4096);
+    LineWriter writer(out);
     for (qsizetype row = 0; row < table.count(); ++row) {
-        buffer += '"';
-        appendDay(buffer, table.julianDay(row));
-        buffer += "\",";
-        buffer += categories[table.categoryIndex(row)];
-        buffer += ',';
-        appendQuoted(buffer, table.note(row).toUtf8());
-        buffer += ",\"";
-        appendNumber(buffer, table.paidOut(row));
-        buffer += "\",\"";
-        appendNumber(buffer, table.received(row));
-        buffer += "\",\"";
+        writer.put('"');
+        writer.day(table.julianDay(row));
+        writer.put("\",");
+        writer.put(categories[table.categoryIndex(row)]);
+        writer.put(',');
+        writer.quoted(table.note(row).toUtf8());
+        writer.put(",\"");
+        writer.number(table.paidOut(row));
+        writer.put("\",\"");
+        writer.number(table.received(row));
+        writer.put("\",\"");
         if (table.taxFlag(row) != PlaceTable::kNullTax)
-            appendNumber(buffer, table.taxFlag(row));
-        buffer += "\"\r\n";
-        if (buffer.size() >= kChunk && !flush(out, buffer))
+            writer.number(table.taxFlag(row));
+        writer.put('"');
+        if (!writer.endLine())
             return false;
     }
-    return flush(out, buffer);
+    return writer.finish();
 }
 
 bool writeRecurringExport(QIODevice& out, const QList<TableRow>& rows)
 {
-    QByteArray buffer;
-    for (const TableRow& row : rows)
-        buffer += exportLine(recurringExportValues(row.values));
-    return flush(out, buffer);
+    LineWriter writer(out);
+    for (const TableRow& row : rows) {
+        putLine(writer, recurringExportValues(row.values));
+        if (!writer.endLine())
+            return false;
+    }
+    return writer.finish();
+}
+
+bool writeStoredPlaceExport(QIODevice& out, Database& db, const QString& table)
+{
+    StoredPlaceRows rows(db, table);
+    return rows.write(out);
 }
 
 ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& tableName, int kind, const QString& path)
@@ -203,26 +387,21 @@ ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& t
     if (tableName.isEmpty())
         return { false, QStringLiteral("出力するデータが選ばれていません。") };
 
-    // Everything is read before the file is touched: a table that cannot be read leaves
-    // no file behind, and never an empty one over an older export.
-    PlaceTable other;
-    const PlaceTable* place = nullptr;
-    QList<TableRow> recurring;
+    // The table is opened (or read) before the file is touched, so a table that cannot be
+    // read leaves no file behind; a failure later, while writing, is undone by QSaveFile.
     const bool fromMemory = kind == kExportPlace && shown.isOpen() && shown.name() == tableName;
-    if (fromMemory) {
-        place = &shown;
-    } else if (kind == kExportPlace || kind == kExportRecurring) {
+    std::optional<StoredPlaceRows> stored;
+    QList<TableRow> recurring;
+    if (!fromMemory && (kind == kExportPlace || kind == kExportRecurring)) {
         if (!db)
             return { false, QStringLiteral("データベースが開かれていないため、「%1」を出力できません。").arg(tableName) };
         try {
-            if (kind == kExportPlace) {
-                other.open(*db, tableName);
-                place = &other;
-            } else {
+            if (kind == kExportPlace)
+                stored.emplace(*db, tableName);
+            else
                 recurring = readTable(*db, tableName);
-            }
         } catch (const DatabaseError& error) {
-            return { false, QStringLiteral("「%1」を読み込めなかったため、出力できませんでした。\n%2").arg(tableName, error.message()) };
+            return { false, readFailure(tableName, error) };
         }
     }
 
@@ -230,10 +409,17 @@ ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& t
     if (!file.open(QIODevice::WriteOnly))
         return { false, writeFailure(path, file.errorString()) };
     bool written = true;
-    if (place)
-        written = writePlaceExport(file, *place);
-    else if (kind == kExportRecurring)
-        written = writeRecurringExport(file, recurring);
+    try {
+        if (fromMemory)
+            written = writePlaceExport(file, shown);
+        else if (stored)
+            written = stored->write(file);
+        else if (kind == kExportRecurring)
+            written = writeRecurringExport(file, recurring);
+    } catch (const DatabaseError& error) {
+        file.cancelWriting();
+        return { false, readFailure(tableName, error) };
+    }
     if (!written) {
         const QString reason = file.errorString();
         file.cancelWriting();

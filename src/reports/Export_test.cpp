@@ -97,6 +97,9 @@ struct PlaceFixture {
             { { 0, "2026/4/3" }, { 1, "a,\"b\"" }, { 2, "" }, { 3, 0 }, { 4, 250000 }, { 5, 0 } },
             { { 0, QVariant() }, { 1, QVariant() }, { 2, QVariant() }, { 3, QVariant() }, { 4, QVariant() }, { 5, QVariant() } },
             { { 0, "0999-01-02" }, { 1, "食費" }, { 2, "行\r\n二行目" }, { 3, -300 }, { 4, 1e15 }, { 5, 7 } },
+            // Forms a file edited by hand may hold.
+            { { 0, 20260401 }, { 1, "" }, { 2, "数の日付" }, { 3, "12円" }, { 4, 0.1 }, { 5, qint64(99999999999) } },
+            { { 0, "2026-02-30" }, { 1, "食費" }, { 2, "無い日" }, { 3, "abc" }, { 4, 1.5e-7 }, { 5, -1 } },
         };
         for (const FieldValues& row : rows)
             insertRow(*db, table, row);
@@ -127,6 +130,17 @@ TEST(Export, PlaceLines)
     }
 }
 
+TEST(Export, LongValuesAreWrittenWhole)
+{
+    // Longer than the writer's buffers: quotes on both sides of every boundary.
+    QString value;
+    for (int i = 0; i < 700; ++i)
+        value += QStringLiteral("費\"");
+    QByteArray quoted = value.toUtf8();
+    quoted.replace("\"", "\"\"");
+    EXPECT_EQ(exportLine({ value, QStringLiteral("x") }), "\"" + quoted + "\",\"x\"\r\n");
+}
+
 TEST(Export, RecurringLines)
 {
     const QVariant null;
@@ -155,6 +169,10 @@ TEST(Export, RecurringLines)
 TEST(Export, PlaceWriterMatchesTheLineRules)
 {
     PlaceFixture fixture;
+    // Notes long enough to fill the writer's buffer and to pass it by.
+    insertRow(*fixture.db, QStringLiteral("現金"), { { 0, "2026-05-01" }, { 2, QString(300000, QLatin1Char('"')) }, { 3, 1 } });
+    insertRow(*fixture.db, QStringLiteral("現金"), { { 0, "2026-05-02" }, { 2, QString(600000, QChar(0x7D19)) }, { 3, 2 } });
+    fixture.place.open(*fixture.db, QStringLiteral("現金"));
     QByteArray expected;
     for (qsizetype row = 0; row < fixture.place.count(); ++row)
         expected += exportLine(placeExportValues(entryAt(fixture.place, row)));
@@ -162,8 +180,15 @@ TEST(Export, PlaceWriterMatchesTheLineRules)
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(writePlaceExport(buffer, fixture.place));
     EXPECT_EQ(buffer.data(), expected);
+    EXPECT_GT(expected.size(), 2 << 20);
     EXPECT_TRUE(buffer.data().contains("\"0999/01/02\""));
     EXPECT_TRUE(buffer.data().contains("\"a,\"\"b\"\"\""));
+
+    // A place that is not shown is read from the file as it is written; same bytes.
+    QBuffer stored;
+    stored.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writeStoredPlaceExport(stored, *fixture.db, QStringLiteral("現金")));
+    EXPECT_EQ(stored.data(), expected);
 }
 
 TEST(Export, FilesReadBackAsTheSameValues)
@@ -191,7 +216,7 @@ TEST(Export, FilesReadBackAsTheSameValues)
     ASSERT_TRUE(exportTable(fixture.db.get(), fixture.place, QStringLiteral("銀行"), kExportPlace, otherPath).ok);
     EXPECT_EQ(readCsv(fileBytes(otherPath)), QList<QStringList>({ { "2026/05/05", "利息", kNote, "0", "3", "0" } }));
     EXPECT_EQ(fixture.place.name(), QStringLiteral("現金"));
-    EXPECT_EQ(fixture.place.count(), 5);
+    EXPECT_EQ(fixture.place.count(), 7);
 
     const QString recurringPath = dir.filePath(QStringLiteral("定期.csv"));
     ASSERT_TRUE(exportTable(fixture.db.get(), fixture.place, kRecurringTableName, kExportRecurring, recurringPath).ok);
