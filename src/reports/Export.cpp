@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <sqlite3.h>
@@ -376,6 +377,20 @@ bool writeRecurringExport(QIODevice& out, const QList<TableRow>& rows)
     return writer.finish();
 }
 
+QString ledgerFileRefusal(const QString& path)
+{
+    return QStringLiteral("「%1」は家計簿のデータベースです。上書きすると家計簿が失われるため、別の保存名を指定してください。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool isSameFile(const QString& path, const QString& other)
+{
+    const QFileInfo first(path), second(other);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
 bool writeStoredPlaceExport(QIODevice& out, Database& db, const QString& table)
 {
     StoredPlaceRows rows(db, table);
@@ -386,6 +401,8 @@ ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& t
 {
     if (tableName.isEmpty())
         return { false, QStringLiteral("出力するデータが選ばれていません。") };
+    if (db && isSameFile(path, db->path()))
+        return { false, ledgerFileRefusal(path) };
 
     // The table is opened (or read) before the file is touched, so a table that cannot be
     // read leaves no file behind; a failure later, while writing, is undone by QSaveFile.

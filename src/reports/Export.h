@@ -41,6 +41,12 @@ bool writeStoredPlaceExport(QIODevice& out, Database& db, const QString& table);
 // Every recurring item, in stored order.
 bool writeRecurringExport(QIODevice& out, const QList<TableRow>& rows);
 
+// Whether two paths name the same file (links and relative parts resolved when it exists).
+bool isSameFile(const QString& path, const QString& other);
+
+// The refusal told when the chosen file is the ledger itself.
+QString ledgerFileRefusal(const QString& path);
+
 struct ExportResult {
     bool ok = false;
     QString message; // for the user, when not ok
@@ -50,5 +56,6 @@ struct ExportResult {
 // (a failure leaves an older file as it was). `shown` is the place the main window holds:
 // when it is the table asked for, its entries are written from memory; any other table is
 // read from the file on its own, and `shown` is not touched. db may be null when the
-// connection is closed. Kinds other than 0 and 1 write an empty file.
+// connection is closed. Kinds other than 0 and 1 write an empty file. The ledger file
+// itself is never written over.
 ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& tableName, int kind, const QString& path);

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -250,6 +251,7 @@ TEST(Export, FailuresAreReportedAndLeaveTheOlderFile)
     writeFile(older, "keep me\r\n");
     const QString aFile = dir.filePath(QStringLiteral("plain-file"));
     writeFile(aFile, "x");
+    ASSERT_TRUE(QFile::link(ledger.path(), dir.filePath(QStringLiteral("ledger-link"))));
 
     const struct {
         const char* name;
@@ -263,6 +265,8 @@ TEST(Export, FailuresAreReportedAndLeaveTheOlderFile)
         { "table that does not exist", db.get(), "無い場所", kExportPlace, older },
         { "recurring items without a connection", nullptr, kRecurringTableName, kExportRecurring, older },
         { "no table chosen", db.get(), "", kExportPlace, older },
+        { "the ledger file itself", db.get(), "現金", kExportPlace, ledger.path() },
+        { "the ledger through a link", db.get(), kRecurringTableName, kExportRecurring, dir.filePath(QStringLiteral("ledger-link")) },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -272,7 +276,8 @@ TEST(Export, FailuresAreReportedAndLeaveTheOlderFile)
     }
     EXPECT_EQ(fileBytes(older), QByteArray("keep me\r\n"));
     EXPECT_EQ(fileBytes(aFile), QByteArray("x"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary left behind";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 3) << "no temporary left behind";
+    EXPECT_TRUE(tableExists(*ledger.open(), QStringLiteral("現金"))) << "the ledger is still a ledger";
 
     // Without a connection the place shown can still be written from memory.
     EXPECT_TRUE(exportTable(nullptr, place, QStringLiteral("現金"), kExportPlace, older).ok);

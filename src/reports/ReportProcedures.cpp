@@ -101,6 +101,9 @@ void ShowYearEndSettlement(App& app)
 ExportResult ExportTable(App& app, const QString& tableName, int kind, const QString& path)
 {
     try {
+        // Also when the connection is closed: the file may still hold the user's book.
+        if (isSameFile(path, app.state.databasePath()))
+            return { false, ledgerFileRefusal(path) };
         return exportTable(app.state.dbOrNull(), app.state.place, tableName, kind, path);
     } catch (const std::exception& error) {
         return { false, QStringLiteral("出力できませんでした。\n%1").arg(QString::fromLocal8Bit(error.what())) };
