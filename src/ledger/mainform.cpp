@@ -1,5 +1,7 @@
 #include "ledger/mainform.h"
 
+#include "about/AboutProcedures.h"
+#include "about/Links.h"
 #include "core/App.h"
 #include "core/Main.h"
 #include "core/SettingsStore.h"
@@ -190,9 +192,13 @@ void mainform::buildMenus()
     connect(checkdel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(datadel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(view, &QAction::triggered, this, &mainform::view_Click);
+    connect(helpfile, &QAction::triggered, this, &mainform::helpfile_Click);
+    connect(kestohp, &QAction::triggered, this, &mainform::kestohp_Click);
+    connect(vecsoft, &QAction::triggered, this, &mainform::vecsoft_Click);
+    connect(versionview, &QAction::triggered, this, &mainform::versionview_Click);
 
     // Windows that are not part of this build yet stay unavailable rather than pretend.
-    for (QAction* pending : { out, toolsyukei, toolsetting, helpfile, kestohp, vecsoft, versionview })
+    for (QAction* pending : { out, toolsyukei, toolsetting })
         pending->setEnabled(false);
 }
 
@@ -362,4 +368,24 @@ void mainform::view_Click()
 void mainform::end_Click()
 {
     CloseAndEnd(m_app);
+}
+
+void mainform::helpfile_Click()
+{
+    ShowHelp(m_app);
+}
+
+void mainform::kestohp_Click()
+{
+    OpenLink(Links::kHomePage);
+}
+
+void mainform::vecsoft_Click()
+{
+    OpenLink(Links::kDownloadPage);
+}
+
+void mainform::versionview_Click()
+{
+    ShowAboutBox(m_app);
 }
