@@ -181,6 +181,7 @@ void mainform::buildMenus()
     helpfile = action(helpmenu, "helpfile", QStringLiteral("ヘルプ"));
     hplist = helpmenu->addMenu(QStringLiteral("関連HP"));
     hplist->setObjectName(QStringLiteral("hplist"));
+    hplist->menuAction()->setObjectName(QStringLiteral("hplist"));
     kestohp = action(hplist, "kestohp", QStringLiteral("作者（kesto)のホームページ"));
     vecsoft = action(hplist, "vecsoft", QStringLiteral("vuveroでのソフトのページ"));
     separator(helpmenu, "bar2");
