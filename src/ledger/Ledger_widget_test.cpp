@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -209,4 +210,20 @@ TEST_F(LedgerWindow, CategoryListIsRefilledWithAllCategoriesSelected)
     EXPECT_EQ(entries, QStringList({ "全費目", "食費", "交通費", "食費" }));
     EXPECT_EQ(window().Combo3->currentIndex(), 0);
     EXPECT_EQ(window().listModel->rowCount(), 2) << "the list shows every category again";
+}
+
+TEST_F(LedgerWindow, ShortcutsReachTheMenuFromTheList)
+{
+    QApplication::setActiveWindow(&window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    window().ListView1->setFocus();
+    window().setPanelText(1, QStringLiteral("marker"));
+    QTest::keyClick(window().ListView1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(window().panelText(1), QStringLiteral("1550円")) << "Ctrl+A is 再表示";
+
+    tick(0);
+    TestSupport::MessageRecorder messages(QMessageBox::Cancel);
+    QTest::keyClick(window().ListView1, Qt::Key_Delete);
+    ASSERT_EQ(messages.requests().size(), 1) << "Del asks before deleting";
+    EXPECT_EQ(window().listModel->rowCount(), 2);
 }
