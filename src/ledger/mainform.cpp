@@ -9,6 +9,7 @@
 #include "core/Version.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerProcedures.h"
+#include "settings/setting_all.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -190,9 +191,10 @@ void mainform::buildMenus()
     connect(checkdel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(datadel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(view, &QAction::triggered, this, &mainform::view_Click);
+    connect(toolsetting, &QAction::triggered, this, &mainform::toolsetting_Click);
 
     // Windows that are not part of this build yet stay unavailable rather than pretend.
-    for (QAction* pending : { out, toolsyukei, toolsetting, helpfile, kestohp, vecsoft, versionview })
+    for (QAction* pending : { out, toolsyukei, helpfile, kestohp, vecsoft, versionview })
         pending->setEnabled(false);
 }
 
@@ -362,4 +364,13 @@ void mainform::view_Click()
 void mainform::end_Click()
 {
     CloseAndEnd(m_app);
+}
+
+void mainform::toolsetting_Click()
+{
+    if (!m_app.settingAll)
+        m_app.settingAll = new setting_all(m_app);
+    m_app.settingAll->show();
+    m_app.settingAll->raise();
+    m_app.settingAll->activateWindow();
 }

@@ -79,6 +79,7 @@ public:
     void checkdel_Click();
     void view_Click();
     void end_Click();
+    void toolsetting_Click();
 
     // The column widths from the list width W: W/6, W/5.5, W/6, W/6, W/6, W/11, W/22.
     void setColumnWidthsFromList();
