@@ -94,6 +94,11 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, 
 {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(QString::fromLatin1(name));
+    // The caption sits on the top border, as the design's frame has it, so the controls
+    // placed from the frame's top stay inside the box.
+    frame->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+                                        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                                        " left: 6px; padding: 0 2px; }"));
     Ui::place(frame, left, top, width, height);
     return frame;
 }
