@@ -81,6 +81,14 @@ void postIntoOther(Database& db, qint64 rowId, const RecurringDecision& decision
 
 } // namespace
 
+void PostRecurringEntry(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today)
+{
+    if (shown.isOpen() && sameTableName(shown.name(), decision.place))
+        postIntoShown(db, shown, itemRowId, decision, today);
+    else
+        postIntoOther(db, itemRowId, decision, today);
+}
+
 RecurringRunResult applyRecurringEntries(Database& db, PlaceTable& shown, const QDate& today)
 {
     RecurringRunResult result;
@@ -111,10 +119,7 @@ RecurringRunResult applyRecurringEntries(Database& db, PlaceTable& shown, const 
                 fail(decision.reason);
                 break;
             case RecurringDecision::Action::Post:
-                if (shown.isOpen() && sameTableName(shown.name(), decision.place))
-                    postIntoShown(db, shown, row.rowId, decision, today);
-                else
-                    postIntoOther(db, row.rowId, decision, today);
+                PostRecurringEntry(db, shown, row.rowId, decision, today);
                 ++result.posted;
                 break;
             }

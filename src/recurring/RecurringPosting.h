@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+struct RecurringDecision;
+
 struct RecurringFailure {
     qint64 id = 0;
     QString item;   // a description the user recognises
@@ -31,6 +33,11 @@ struct RecurringRunResult {
 // appended through it, so the list shows it at once; other places are written directly.
 // The shown ledger stays open whatever happens.
 RecurringRunResult applyRecurringEntries(Database& db, PlaceTable& shown, const QDate& today);
+
+// Writes the decided entry into its place and today into the item (the row itemRowId of
+// "定期収支"), both or neither. Into the shown place through its ledger, elsewhere
+// directly; a place without a table, or a fixed table, is refused. Throws DatabaseError.
+void PostRecurringEntry(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today);
 
 // One message listing what could not be posted and why; empty when everything went well.
 QString recurringFailureMessage(const RecurringRunResult& result);
