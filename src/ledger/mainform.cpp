@@ -11,6 +11,7 @@
 #include "core/Version.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerProcedures.h"
+#include "settings/setting_all.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -231,8 +232,10 @@ void mainform::buildMenus()
     connect(vecsoft, &QAction::triggered, this, &mainform::vecsoft_Click);
     connect(versionview, &QAction::triggered, this, &mainform::versionview_Click);
 
+    connect(toolsetting, &QAction::triggered, this, &mainform::toolsetting_Click);
+
     // Windows that are not part of this build yet stay unavailable rather than pretend.
-    for (QAction* pending : { out, toolsyukei, toolsetting })
+    for (QAction* pending : { out, toolsyukei })
         pending->setEnabled(false);
 }
 
@@ -422,4 +425,13 @@ void mainform::vecsoft_Click()
 void mainform::versionview_Click()
 {
     ShowAboutBox(m_app);
+}
+
+void mainform::toolsetting_Click()
+{
+    if (!m_app.settingAll)
+        m_app.settingAll = new setting_all(m_app);
+    m_app.settingAll->show();
+    m_app.settingAll->raise();
+    m_app.settingAll->activateWindow();
 }

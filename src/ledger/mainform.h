@@ -83,6 +83,7 @@ public:
     void kestohp_Click();
     void vecsoft_Click();
     void versionview_Click();
+    void toolsetting_Click();
 
     // The column widths from the list width W: W/6, W/5.5, W/6, W/6, W/6, W/11, W/22.
     void setColumnWidthsFromList();
