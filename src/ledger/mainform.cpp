@@ -7,12 +7,15 @@
 #include "core/Twips.h"
 #include "core/UiSupport.h"
 #include "core/Version.h"
+#include "entry/EntryProcedures.h"
+#include "entry/input_data.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerProcedures.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 namespace {
@@ -145,6 +148,9 @@ void mainform::buildControls()
     connect(Combo4, &QComboBox::currentIndexChanged, this, [this](int index) { if (index >= 0) Combo4_Click(); });
     connect(Combo5, &QComboBox::currentIndexChanged, this, [this](int index) { if (index >= 0) Combo5_Click(); });
     connect(Command3, &QPushButton::clicked, this, &mainform::Command3_Click);
+    connect(ListView1, &QTreeView::pressed, this, &mainform::ListView1_ItemClick);
+    connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListView1_DblClick(); });
+    ListView1->viewport()->installEventFilter(this);
 }
 
 void mainform::buildMenus()
@@ -362,4 +368,56 @@ void mainform::view_Click()
 void mainform::end_Click()
 {
     CloseAndEnd(m_app);
+}
+
+bool mainform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            ListView1_MouseUp();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            // A double click on a row arrives as doubleClicked; where no row is, only here.
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (!ListView1->indexAt(at).isValid())
+                ListView1_DblClick();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void mainform::ListView1_ItemClick(const QModelIndex& item)
+{
+    const PlaceTable* table = listModel->table();
+    if (!item.isValid() || !table || item.row() >= int(listModel->rows().size()))
+        return;
+    try {
+        ListView1->setProperty("Tag", QStringLiteral("1"));
+        OpenEntryEditor(m_app, kExistingEntry, table->id(listModel->rows()[size_t(item.row())]));
+        if (m_app.inputData)
+            m_app.inputData->Check1->setProperty("Tag", QStringLiteral("1"));
+    } catch (const std::exception& error) {
+        Ui::showMessage({ this, QStringLiteral("データを開けませんでした。\n") + QString::fromUtf8(error.what()),
+                          QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+    }
+}
+
+void mainform::ListView1_MouseUp()
+{
+    if (leadingNumber(ListView1->property("Tag").toString()) != 1)
+        return;
+    if (m_app.inputData)
+        ShowEntryEditor(m_app);
+    ListView1->setProperty("Tag", QStringLiteral("0"));
+}
+
+void mainform::ListView1_DblClick()
+{
+    try {
+        OpenEntryEditor(m_app, kNewEntry, -1);
+        ShowEntryEditor(m_app);
+        m_app.inputData->Check1->setProperty("Tag", QStringLiteral("1"));
+    } catch (const std::exception& error) {
+        Ui::showMessage({ this, QStringLiteral("入力画面を開けませんでした。\n") + QString::fromUtf8(error.what()),
+                          QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+    }
 }

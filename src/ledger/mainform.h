@@ -79,6 +79,9 @@ public:
     void checkdel_Click();
     void view_Click();
     void end_Click();
+    void ListView1_ItemClick(const QModelIndex& item);
+    void ListView1_MouseUp();
+    void ListView1_DblClick();
 
     // The column widths from the list width W: W/6, W/5.5, W/6, W/6, W/6, W/11, W/22.
     void setColumnWidthsFromList();
@@ -89,6 +92,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The list's mouse release, and a double click where no entry is.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
