@@ -22,7 +22,10 @@ calendar::calendar(App& app, QWidget* owner)
 
     Calendar1 = new QCalendarWidget(this);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
-    // Week numbers would not fit the design's width; a month view shows none either.
+    // Japanese month and day names, weeks from Sunday, as the platform's month view
+    // shows them here; week numbers would not fit the design's width.
+    Calendar1->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    Calendar1->setFirstDayOfWeek(Qt::Sunday);
     Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     Ui::place(Calendar1, 0, 0, 2385, 2220);
     connect(Calendar1, &QCalendarWidget::clicked, this, &calendar::Calendar1_DateClick);
