@@ -1,5 +1,7 @@
 #include "ledger/mainform.h"
 
+#include "about/AboutProcedures.h"
+#include "about/Links.h"
 #include "core/App.h"
 #include "core/Main.h"
 #include "core/SettingsStore.h"
@@ -14,8 +16,12 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComplex>
 #include <QResizeEvent>
 
 namespace {
@@ -24,12 +30,41 @@ const QColor kStripColor = Ui::vbColor(0x00FFC0C0);
 const QColor kListColor = Ui::vbColor(0x00C0C0FF);
 const QColor kLabelTextColor = Ui::vbColor(0x00004000);
 
+class CompactComboStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub, const QWidget* widget) const override
+    {
+        if (control != CC_ComboBox)
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        const QRect frame = option->rect.adjusted(1, 1, -1, -1);
+        constexpr int arrowWidth = 12;
+        if (sub == SC_ComboBoxArrow)
+            return QRect(frame.right() - arrowWidth + 1, frame.top(), arrowWidth, frame.height());
+        if (sub == SC_ComboBoxEditField)
+            return QRect(frame.left() + 2, frame.top(), frame.width() - arrowWidth - 2, frame.height());
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+};
+
+QStyle* compactComboStyle()
+{
+    static CompactComboStyle* style = [] {
+        auto* instance = new CompactComboStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        instance->setParent(qApp);
+        return instance;
+    }();
+    return style;
+}
+
 QComboBox* makeFilterList(QWidget* parent, const char* name, const QString& toolTip)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setToolTip(toolTip);
     Ui::setBackground(combo, kListColor);
+    // The design's lists are narrow: a slimmer arrow leaves room for "2026" and "12月".
+    combo->setStyle(compactComboStyle());
     return combo;
 }
 
@@ -187,6 +222,7 @@ void mainform::buildMenus()
     helpfile = action(helpmenu, "helpfile", QStringLiteral("ヘルプ"));
     hplist = helpmenu->addMenu(QStringLiteral("関連HP"));
     hplist->setObjectName(QStringLiteral("hplist"));
+    hplist->menuAction()->setObjectName(QStringLiteral("hplist"));
     kestohp = action(hplist, "kestohp", QStringLiteral("作者（kesto)のホームページ"));
     vecsoft = action(hplist, "vecsoft", QStringLiteral("vuveroでのソフトのページ"));
     separator(helpmenu, "bar2");
@@ -196,9 +232,13 @@ void mainform::buildMenus()
     connect(checkdel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(datadel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(view, &QAction::triggered, this, &mainform::view_Click);
+    connect(helpfile, &QAction::triggered, this, &mainform::helpfile_Click);
+    connect(kestohp, &QAction::triggered, this, &mainform::kestohp_Click);
+    connect(vecsoft, &QAction::triggered, this, &mainform::vecsoft_Click);
+    connect(versionview, &QAction::triggered, this, &mainform::versionview_Click);
 
     // Windows that are not part of this build yet stay unavailable rather than pretend.
-    for (QAction* pending : { out, toolsyukei, toolsetting, helpfile, kestohp, vecsoft, versionview })
+    for (QAction* pending : { out, toolsyukei, toolsetting })
         pending->setEnabled(false);
 }
 
@@ -368,6 +408,26 @@ void mainform::view_Click()
 void mainform::end_Click()
 {
     CloseAndEnd(m_app);
+}
+
+void mainform::helpfile_Click()
+{
+    ShowHelp(m_app);
+}
+
+void mainform::kestohp_Click()
+{
+    OpenLink(Links::kHomePage);
+}
+
+void mainform::vecsoft_Click()
+{
+    OpenLink(Links::kDownloadPage);
+}
+
+void mainform::versionview_Click()
+{
+    ShowAboutBox(m_app);
 }
 
 bool mainform::eventFilter(QObject* watched, QEvent* event)

@@ -82,6 +82,10 @@ public:
     void ListView1_ItemClick(const QModelIndex& item);
     void ListView1_MouseUp();
     void ListView1_DblClick();
+    void helpfile_Click();
+    void kestohp_Click();
+    void vecsoft_Click();
+    void versionview_Click();
 
     // The column widths from the list width W: W/6, W/5.5, W/6, W/6, W/6, W/11, W/22.
     void setColumnWidthsFromList();
