@@ -447,8 +447,10 @@ bool mainform::eventFilter(QObject* watched, QEvent* event)
 
 void mainform::ListView1_ItemClick(const QModelIndex& item)
 {
+    // Only a row the ledger still holds: the listing may lag behind a change until rebuilt.
     const PlaceTable* table = listModel->table();
-    if (!item.isValid() || !table || item.row() >= int(listModel->rows().size()))
+    if (!item.isValid() || !table || !table->isOpen() || item.row() >= int(listModel->rows().size())
+        || listModel->rows()[size_t(item.row())] >= table->count())
         return;
     try {
         ListView1->setProperty("Tag", QStringLiteral("1"));
