@@ -9,6 +9,8 @@
 #include "core/Twips.h"
 #include "core/UiSupport.h"
 #include "core/Version.h"
+#include "entry/EntryProcedures.h"
+#include "entry/input_data.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerProcedures.h"
 #include "settings/setting_all.h"
@@ -17,6 +19,7 @@
 #include <QHeaderView>
 #include <QApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
@@ -181,6 +184,9 @@ void mainform::buildControls()
     connect(Combo4, &QComboBox::currentIndexChanged, this, [this](int index) { if (index >= 0) Combo4_Click(); });
     connect(Combo5, &QComboBox::currentIndexChanged, this, [this](int index) { if (index >= 0) Combo5_Click(); });
     connect(Command3, &QPushButton::clicked, this, &mainform::Command3_Click);
+    connect(ListView1, &QTreeView::pressed, this, &mainform::ListView1_ItemClick);
+    connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListView1_DblClick(); });
+    ListView1->viewport()->installEventFilter(this);
 }
 
 void mainform::buildMenus()
@@ -434,4 +440,58 @@ void mainform::toolsetting_Click()
     m_app.settingAll->show();
     m_app.settingAll->raise();
     m_app.settingAll->activateWindow();
+}
+
+bool mainform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            ListView1_MouseUp();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            // A double click on a row arrives as doubleClicked; where no row is, only here.
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (!ListView1->indexAt(at).isValid())
+                ListView1_DblClick();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void mainform::ListView1_ItemClick(const QModelIndex& item)
+{
+    // Only a row the ledger still holds: the listing may lag behind a change until rebuilt.
+    const PlaceTable* table = listModel->table();
+    if (!item.isValid() || !table || !table->isOpen() || item.row() >= int(listModel->rows().size())
+        || listModel->rows()[size_t(item.row())] >= table->count())
+        return;
+    try {
+        ListView1->setProperty("Tag", QStringLiteral("1"));
+        OpenEntryEditor(m_app, kExistingEntry, table->id(listModel->rows()[size_t(item.row())]));
+        if (m_app.inputData)
+            m_app.inputData->Check1->setProperty("Tag", QStringLiteral("1"));
+    } catch (const std::exception& error) {
+        Ui::showMessage({ this, QStringLiteral("データを開けませんでした。\n") + QString::fromUtf8(error.what()),
+                          QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+    }
+}
+
+void mainform::ListView1_MouseUp()
+{
+    if (leadingNumber(ListView1->property("Tag").toString()) != 1)
+        return;
+    if (m_app.inputData)
+        ShowEntryEditor(m_app);
+    ListView1->setProperty("Tag", QStringLiteral("0"));
+}
+
+void mainform::ListView1_DblClick()
+{
+    try {
+        OpenEntryEditor(m_app, kNewEntry, -1);
+        ShowEntryEditor(m_app);
+        m_app.inputData->Check1->setProperty("Tag", QStringLiteral("1"));
+    } catch (const std::exception& error) {
+        Ui::showMessage({ this, QStringLiteral("入力画面を開けませんでした。\n") + QString::fromUtf8(error.what()),
+                          QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+    }
 }
