@@ -227,3 +227,14 @@ TEST_F(LedgerWindow, ShortcutsReachTheMenuFromTheList)
     ASSERT_EQ(messages.requests().size(), 1) << "Del asks before deleting";
     EXPECT_EQ(window().listModel->rowCount(), 2);
 }
+
+TEST_F(LedgerWindow, APlaceTheFileRefusesIsToldOnceAndNotRegistered)
+{
+    app->state.db().execute(QStringLiteral("DROP TABLE \"sample\"")); // no template: no table can be made
+    TestSupport::MessageRecorder messages;
+    EXPECT_EQ(AddPlace(*app, QStringLiteral("財布")), AddPlaceResult::StorageFailed);
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("財布")));
+    EXPECT_TRUE(addPlaceMessage(AddPlaceResult::StorageFailed, QStringLiteral("財布")).isEmpty());
+    EXPECT_EQ(placeNames(app->state.db()), QStringList({ "現金", "銀行" }));
+}

@@ -485,8 +485,9 @@ void setting_all::Command7_Click()
         return;
     const AddPlaceResult result = AddPlace(m_app, name);
     if (result != AddPlaceResult::Added) {
-        // What was typed stays, to be corrected.
-        Ui::showMessage({ this, addPlaceMessage(result, name), QStringLiteral("注意"), QMessageBox::Ok, QMessageBox::Warning });
+        // What was typed stays, to be corrected. A storage failure has been told already.
+        if (result != AddPlaceResult::StorageFailed)
+            Ui::showMessage({ this, addPlaceMessage(result, name), QStringLiteral("注意"), QMessageBox::Ok, QMessageBox::Warning });
         return;
     }
     FillPlaceLists(m_app);
