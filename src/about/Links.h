@@ -6,7 +6,7 @@
 
 namespace Links {
 inline const QString kHomePage = QStringLiteral("https://orlaby.example.org/");
-inline const QString kShortHomePage = QStringLiteral("https://example.org/orlaby/");
+inline const QString kShortHomePage = QStringLiteral("https://example.org/");
 inline const QString kDownloadPage = QStringLiteral("https://downloads.example.org/orlaby/");
 inline const QString kMailAddress = QStringLiteral("kesto@example.org");
 inline const QString kMailLink = QStringLiteral("mailto:") + kMailAddress;

@@ -29,6 +29,7 @@ QString addPlaceMessage(AddPlaceResult result, const QString& name)
 {
     switch (result) {
     case AddPlaceResult::Added:
+    case AddPlaceResult::StorageFailed:
         return QString();
     case AddPlaceResult::Empty:
         return QStringLiteral("場所の名前を入力してください。");

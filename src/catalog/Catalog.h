@@ -8,9 +8,10 @@
 #include <QString>
 #include <QStringList>
 
-enum class AddPlaceResult { Added, Empty, AlreadyRegistered, FixedTableName, TableExists };
+// StorageFailed: the file refused the change; the procedure that met it has told the user.
+enum class AddPlaceResult { Added, Empty, AlreadyRegistered, FixedTableName, TableExists, StorageFailed };
 
-// A message for the user about a refused place, or empty for Added.
+// A message for the user about a refused place; empty for Added and StorageFailed.
 QString addPlaceMessage(AddPlaceResult result, const QString& name);
 
 // Registers the name and creates its table from "sample", both or neither.

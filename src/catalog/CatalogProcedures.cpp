@@ -28,7 +28,7 @@ AddPlaceResult AddPlace(App& app, const QString& name)
         return addPlace(app.state.db(), name);
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("場所「%1」を追加できませんでした。").arg(name), error);
-        return AddPlaceResult::TableExists;
+        return AddPlaceResult::StorageFailed;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/frmSplash.h"
 #include "ledger/LedgerProcedures.h"
 #include "ledger/mainform.h"
+#include "recurring/RecurringProcedures.h"
 #include "reports/ReportProcedures.h"
 
 #include <QApplication>
@@ -48,6 +49,9 @@ std::unique_ptr<App> Main(const QString& appDir)
         }
     }
 
+    // 6. The recurring items that have fallen due, into their places.
+    const RecurringRunResult recurring = ApplyRecurringEntries(*app);
+
     // 7. The list and the six totals.
     FillLedgerList(*app);
     UpdateBalancePanel(*app);
@@ -58,6 +62,7 @@ std::unique_ptr<App> Main(const QString& appDir)
     app->main->setReady(true);
     if (app->splash)
         app->splash->close();
+    ShowRecurringFailures(*app, recurring);
 
     // 11. The year-end summary on the fiscal year's first day.
     app->yearEndSettlementDue = yearEndSettlementDue(Clock::today());

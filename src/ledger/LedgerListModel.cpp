@@ -74,7 +74,9 @@ int LedgerListModel::columnCount(const QModelIndex& parent) const
 
 QVariant LedgerListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !m_table)
+    // A listing is rebuilt after every change of the ledger; until then a row that has
+    // gone shows nothing rather than another entry's values.
+    if (!index.isValid() || !m_table || !m_table->isOpen() || m_rows[size_t(index.row())] >= m_table->count())
         return {};
     if (role == Qt::DisplayRole)
         return cellText(index.row(), index.column());

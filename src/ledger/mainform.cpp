@@ -1,5 +1,7 @@
 #include "ledger/mainform.h"
 
+#include "about/AboutProcedures.h"
+#include "about/Links.h"
 #include "core/App.h"
 #include "core/Main.h"
 #include "core/SettingsStore.h"
@@ -7,13 +9,21 @@
 #include "core/Twips.h"
 #include "core/UiSupport.h"
 #include "core/Version.h"
+#include "entry/EntryProcedures.h"
+#include "entry/input_data.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerProcedures.h"
 #include "reports/ReportProcedures.h"
+#include "settings/setting_all.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComplex>
 #include <QResizeEvent>
 
 namespace {
@@ -22,12 +32,41 @@ const QColor kStripColor = Ui::vbColor(0x00FFC0C0);
 const QColor kListColor = Ui::vbColor(0x00C0C0FF);
 const QColor kLabelTextColor = Ui::vbColor(0x00004000);
 
+class CompactComboStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub, const QWidget* widget) const override
+    {
+        if (control != CC_ComboBox)
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        const QRect frame = option->rect.adjusted(1, 1, -1, -1);
+        constexpr int arrowWidth = 12;
+        if (sub == SC_ComboBoxArrow)
+            return QRect(frame.right() - arrowWidth + 1, frame.top(), arrowWidth, frame.height());
+        if (sub == SC_ComboBoxEditField)
+            return QRect(frame.left() + 2, frame.top(), frame.width() - arrowWidth - 2, frame.height());
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+};
+
+QStyle* compactComboStyle()
+{
+    static CompactComboStyle* style = [] {
+        auto* instance = new CompactComboStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        instance->setParent(qApp);
+        return instance;
+    }();
+    return style;
+}
+
 QComboBox* makeFilterList(QWidget* parent, const char* name, const QString& toolTip)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setToolTip(toolTip);
     Ui::setBackground(combo, kListColor);
+    // The design's lists are narrow: a slimmer arrow leaves room for "2026" and "12月".
+    combo->setStyle(compactComboStyle());
     return combo;
 }
 
@@ -146,6 +185,9 @@ void mainform::buildControls()
     connect(Combo4, &QComboBox::currentIndexChanged, this, [this](int index) { if (index >= 0) Combo4_Click(); });
     connect(Combo5, &QComboBox::currentIndexChanged, this, [this](int index) { if (index >= 0) Combo5_Click(); });
     connect(Command3, &QPushButton::clicked, this, &mainform::Command3_Click);
+    connect(ListView1, &QTreeView::pressed, this, &mainform::ListView1_ItemClick);
+    connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListView1_DblClick(); });
+    ListView1->viewport()->installEventFilter(this);
 }
 
 void mainform::buildMenus()
@@ -182,6 +224,7 @@ void mainform::buildMenus()
     helpfile = action(helpmenu, "helpfile", QStringLiteral("ヘルプ"));
     hplist = helpmenu->addMenu(QStringLiteral("関連HP"));
     hplist->setObjectName(QStringLiteral("hplist"));
+    hplist->menuAction()->setObjectName(QStringLiteral("hplist"));
     kestohp = action(hplist, "kestohp", QStringLiteral("作者（kesto)のホームページ"));
     vecsoft = action(hplist, "vecsoft", QStringLiteral("vuveroでのソフトのページ"));
     separator(helpmenu, "bar2");
@@ -191,12 +234,15 @@ void mainform::buildMenus()
     connect(checkdel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(datadel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(view, &QAction::triggered, this, &mainform::view_Click);
+    connect(helpfile, &QAction::triggered, this, &mainform::helpfile_Click);
+    connect(kestohp, &QAction::triggered, this, &mainform::kestohp_Click);
+    connect(vecsoft, &QAction::triggered, this, &mainform::vecsoft_Click);
+    connect(versionview, &QAction::triggered, this, &mainform::versionview_Click);
+
+    connect(toolsetting, &QAction::triggered, this, &mainform::toolsetting_Click);
+
     connect(out, &QAction::triggered, this, &mainform::out_Click);
     connect(toolsyukei, &QAction::triggered, this, &mainform::toolsyukei_Click);
-
-    // Windows that are not part of this build yet stay unavailable rather than pretend.
-    for (QAction* pending : { toolsetting, helpfile, kestohp, vecsoft, versionview })
-        pending->setEnabled(false);
 }
 
 QString mainform::panelText(int panel) const
@@ -365,6 +411,89 @@ void mainform::view_Click()
 void mainform::end_Click()
 {
     CloseAndEnd(m_app);
+}
+
+void mainform::helpfile_Click()
+{
+    ShowHelp(m_app);
+}
+
+void mainform::kestohp_Click()
+{
+    OpenLink(Links::kHomePage);
+}
+
+void mainform::vecsoft_Click()
+{
+    OpenLink(Links::kDownloadPage);
+}
+
+void mainform::versionview_Click()
+{
+    ShowAboutBox(m_app);
+}
+
+void mainform::toolsetting_Click()
+{
+    if (!m_app.settingAll)
+        m_app.settingAll = new setting_all(m_app);
+    m_app.settingAll->show();
+    m_app.settingAll->raise();
+    m_app.settingAll->activateWindow();
+}
+
+bool mainform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            ListView1_MouseUp();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            // A double click on a row arrives as doubleClicked; where no row is, only here.
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (!ListView1->indexAt(at).isValid())
+                ListView1_DblClick();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void mainform::ListView1_ItemClick(const QModelIndex& item)
+{
+    // Only a row the ledger still holds: the listing may lag behind a change until rebuilt.
+    const PlaceTable* table = listModel->table();
+    if (!item.isValid() || !table || !table->isOpen() || item.row() >= int(listModel->rows().size())
+        || listModel->rows()[size_t(item.row())] >= table->count())
+        return;
+    try {
+        ListView1->setProperty("Tag", QStringLiteral("1"));
+        OpenEntryEditor(m_app, kExistingEntry, table->id(listModel->rows()[size_t(item.row())]));
+        if (m_app.inputData)
+            m_app.inputData->Check1->setProperty("Tag", QStringLiteral("1"));
+    } catch (const std::exception& error) {
+        Ui::showMessage({ this, QStringLiteral("データを開けませんでした。\n") + QString::fromUtf8(error.what()),
+                          QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+    }
+}
+
+void mainform::ListView1_MouseUp()
+{
+    if (leadingNumber(ListView1->property("Tag").toString()) != 1)
+        return;
+    if (m_app.inputData)
+        ShowEntryEditor(m_app);
+    ListView1->setProperty("Tag", QStringLiteral("0"));
+}
+
+void mainform::ListView1_DblClick()
+{
+    try {
+        OpenEntryEditor(m_app, kNewEntry, -1);
+        ShowEntryEditor(m_app);
+        m_app.inputData->Check1->setProperty("Tag", QStringLiteral("1"));
+    } catch (const std::exception& error) {
+        Ui::showMessage({ this, QStringLiteral("入力画面を開けませんでした。\n") + QString::fromUtf8(error.what()),
+                          QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+    }
 }
 
 void mainform::out_Click()

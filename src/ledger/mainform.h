@@ -79,6 +79,14 @@ public:
     void checkdel_Click();
     void view_Click();
     void end_Click();
+    void ListView1_ItemClick(const QModelIndex& item);
+    void ListView1_MouseUp();
+    void ListView1_DblClick();
+    void helpfile_Click();
+    void kestohp_Click();
+    void vecsoft_Click();
+    void versionview_Click();
+    void toolsetting_Click();
     void out_Click();
     void toolsyukei_Click();
 
@@ -91,6 +99,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The list's mouse release, and a double click where no entry is.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

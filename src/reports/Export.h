@@ -9,6 +9,7 @@
 #include "core/PlaceTable.h"
 #include "core/Tables.h"
 #include "ledger/LedgerRules.h"
+#include "recurring/RecurringItem.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -20,8 +21,6 @@ enum ExportKind : qint16 {
     kExportPlace = 0,
     kExportRecurring = 1,
 };
-
-inline const QString kRecurringTableName = QStringLiteral("定期収支");
 
 // One line of the file from its values, CR LF included.
 QByteArray exportLine(const QStringList& values);

@@ -1,0 +1,80 @@
+#include "catalog/Catalog.h"
+#include "core/Tables.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(Places, AddingRegistersAndCreatesTogetherOrRefuses)
+{
+    TestSupport::TempLedger ledger;
+    auto db = ledger.open();
+    const struct {
+        QString name;
+        AddPlaceResult result;
+    } cases[] = {
+        { QStringLiteral("財布"), AddPlaceResult::Added },
+        { QStringLiteral("my card"), AddPlaceResult::Added },
+        { QStringLiteral("x\"; DROP TABLE \"費目"), AddPlaceResult::Added },
+        { QStringLiteral("財布"), AddPlaceResult::AlreadyRegistered },
+        { QStringLiteral("現金"), AddPlaceResult::AlreadyRegistered },
+        { QStringLiteral("sample"), AddPlaceResult::FixedTableName },
+        { QStringLiteral("費目"), AddPlaceResult::FixedTableName },
+        { QStringLiteral("定期収支"), AddPlaceResult::FixedTableName },
+        { QString(), AddPlaceResult::Empty },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name.toStdString());
+        EXPECT_EQ(addPlace(*db, row.name), row.result);
+        if (row.result != AddPlaceResult::Added)
+            EXPECT_FALSE(addPlaceMessage(row.result, row.name).isEmpty());
+    }
+    EXPECT_EQ(placeNames(*db), QStringList({ "現金", "財布", "my card", "x\"; DROP TABLE \"費目" }));
+    for (const QString& name : placeNames(*db))
+        EXPECT_TRUE(tableExists(*db, name)) << name.toStdString();
+    EXPECT_TRUE(tableExists(*db, QStringLiteral("費目")));
+
+    // A stray table of that name: refused, and nothing registered.
+    db->execute(QStringLiteral("CREATE TABLE \"stray\" (x)"));
+    EXPECT_EQ(addPlace(*db, QStringLiteral("stray")), AddPlaceResult::TableExists);
+    EXPECT_FALSE(placeNames(*db).contains(QStringLiteral("stray")));
+}
+
+TEST(Places, RegistrationAndTableAreOneUnit)
+{
+    TestSupport::TempLedger ledger;
+    auto db = ledger.open();
+    // Without the template the table cannot be made: the registration must not stay behind.
+    db->execute(QStringLiteral("DROP TABLE \"sample\""));
+    EXPECT_THROW(addPlace(*db, QStringLiteral("財布")), DatabaseError);
+    EXPECT_EQ(placeNames(*db), QStringList { QStringLiteral("現金") });
+}
+
+TEST(Places, RemovingTakesEveryRowOfTheNameAndItsTable)
+{
+    TestSupport::TempLedger ledger;
+    auto db = ledger.open();
+    ASSERT_EQ(addPlace(*db, QStringLiteral("財布")), AddPlaceResult::Added);
+    insertRow(*db, QStringLiteral("場所種類"), { { 1, QStringLiteral("財布") } }); // a twice-registered name from an older file
+    EXPECT_EQ(deletePlace(*db, QStringLiteral("財布")), 2);
+    EXPECT_FALSE(tableExists(*db, QStringLiteral("財布")));
+
+    // Not registered: nothing removed, even a table of that name.
+    db->execute(QStringLiteral("CREATE TABLE \"迷子\" (x)"));
+    EXPECT_EQ(deletePlace(*db, QStringLiteral("迷子")), 0);
+    EXPECT_TRUE(tableExists(*db, QStringLiteral("迷子")));
+    EXPECT_EQ(deletePlace(*db, QStringLiteral("現金 ")), 0) << "names are compared exactly";
+    EXPECT_EQ(placeNames(*db), QStringList { QStringLiteral("現金") });
+}
+
+TEST(Categories, DuplicatesAndExactComparison)
+{
+    TestSupport::TempLedger ledger;
+    auto db = ledger.open();
+    for (const char* name : { "Food", "food", "食費", "食費", "食費 " })
+        addCategory(*db, QString::fromUtf8(name));
+    EXPECT_EQ(deleteCategory(*db, QStringLiteral("食費")), 2);
+    EXPECT_EQ(deleteCategory(*db, QStringLiteral("FOOD")), 0);
+    EXPECT_EQ(deleteCategory(*db, QStringLiteral("全費目")), 0);
+    EXPECT_EQ(categoryNames(*db), QStringList({ "Food", "food", "食費 " }));
+}

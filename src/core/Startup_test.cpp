@@ -1,0 +1,228 @@
+#include "core/App.h"
+#include "core/Main.h"
+#include "core/SettingsStore.h"
+#include "core/Twips.h"
+#include "ledger/LedgerListModel.h"
+#include "ledger/mainform.h"
+
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Started {
+    TestSupport::TempLedger ledger;
+    std::unique_ptr<App> app;
+    int ends = 0;
+
+    void start()
+    {
+        app = Main(ledger.dir());
+        app->endProgram = [this] { ++ends; };
+    }
+    mainform& window() { return *app->main; }
+};
+
+QStringList columnWidths(QTreeView* view)
+{
+    QStringList widths;
+    for (int i = 0; i < 7; ++i)
+        widths << QString::number(view->columnWidth(i));
+    return widths;
+}
+
+} // namespace
+
+TEST(Startup, YearEndSettlementFollowsTheClockAndTheSwitch)
+{
+    const struct {
+        const char* name;
+        QDate today;
+        const char* autosyk; // nullptr: absent
+        const char* startdate;
+        bool due;
+    } cases[] = {
+        { "fresh store on 1 April", QDate(2026, 4, 1), nullptr, nullptr, true },
+        { "fresh store on another day", QDate(2026, 4, 2), nullptr, nullptr, false },
+        { "switched off", QDate(2026, 4, 1), "0", nullptr, false },
+        { "start on 31 December", QDate(2026, 12, 31), nullptr, "12/31", true },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestSupport::ScopedSettings settings;
+        TestSupport::ScopedToday today(row.today);
+        if (row.autosyk)
+            SettingsStore::write(Settings::kSetting, Settings::kAutoSyk, QString::fromLatin1(row.autosyk));
+        if (row.startdate)
+            SettingsStore::write(Settings::kSetting, Settings::kStartDate, QString::fromLatin1(row.startdate));
+        for (int run = 0; run < 2; ++run) { // started twice on the day: due each time
+            Started started;
+            started.start();
+            EXPECT_EQ(started.app->yearEndSettlementDue, row.due);
+        }
+    }
+}
+
+TEST(Startup, MainWindowOpensWithItsDesignOnAFreshAccount)
+{
+    TestSupport::ScopedSettings settings;
+    TestSupport::ScopedToday today(QDate(2026, 12, 12));
+    Started started;
+    started.start();
+    mainform& window = started.window();
+
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Orlaby ver,1.65"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Combo1->property("Tag").toString(), QStringLiteral("0")) << "ready once started";
+    EXPECT_EQ(window.size(), QSize(Twips::toPixels(7215), Twips::toPixels(5280)));
+    EXPECT_EQ(window.ListView1->size(), QSize(Twips::toPixels(7095), Twips::toPixels(3855)));
+    EXPECT_EQ(window.ListView1->pos(), QPoint(0, Twips::toPixels(480)));
+    EXPECT_EQ(window.Frame1->width(), Twips::toPixels(7095));
+    // 7095 twips divided by 6, 5.5, 6, 6, 6, 11 and 22.
+    EXPECT_EQ(columnWidths(window.ListView1), QStringList({ "79", "86", "79", "79", "79", "43", "22" }));
+
+    QStringList headers;
+    for (int i = 0; i < 7; ++i)
+        headers << window.ListView1->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, QStringList({ "日付", "費目", "摘要", "出金", "入金", "税金", "ID" }));
+
+    const QStringList tips { "全体の支出合計", "全体の収入合計", "全体の収支合計", "リストの支出合計", "リストの収入合計", "リストの収支合計" };
+    for (int panel = 1; panel <= 6; ++panel) {
+        SCOPED_TRACE(panel);
+        EXPECT_EQ(window.panels[size_t(panel - 1)]->toolTip(), tips[panel - 1]);
+        EXPECT_EQ(window.panelText(panel), QStringLiteral("0円"));
+    }
+    EXPECT_EQ(window.Combo4->currentText(), QStringLiteral("現金"));
+    EXPECT_EQ(window.Combo3->currentText(), QStringLiteral("全費目"));
+    EXPECT_EQ(window.Combo1->currentText(), QStringLiteral("2026"));
+    EXPECT_EQ(window.Combo2->currentText(), QStringLiteral("12月"));
+    EXPECT_EQ(window.Combo5->currentText(), QStringLiteral("12日"));
+}
+
+TEST(Startup, MenuTreeHasEveryItemCaptionAndShortcut)
+{
+    TestSupport::ScopedSettings settings;
+    Started started;
+    started.start();
+    QStringList tree;
+    for (QAction* top : started.window().menuBar()->actions()) {
+        tree << top->menu()->objectName() + QLatin1Char('=') + top->text();
+        for (QAction* item : top->menu()->actions()) {
+            QString line = QStringLiteral("  ") + item->objectName() + QLatin1Char('=') + (item->isSeparator() ? QStringLiteral("-") : item->text());
+            if (!item->shortcut().isEmpty())
+                line += QLatin1Char(' ') + item->shortcut().toString();
+            tree << line;
+            if (item->menu()) {
+                for (QAction* sub : item->menu()->actions())
+                    tree << QStringLiteral("    ") + sub->objectName() + QLatin1Char('=') + sub->text();
+            }
+        }
+    }
+    const QStringList expected {
+        "filemenu=ファイル", "  out=出力選択", "  end=終了",
+        "chanmenu=編集", "  checkdel=チェックされた項目の削除 Del", "  bar3=-", "  view=再表示 Ctrl+A",
+        "toolmenu=ツール", "  toolsyukei=集計", "  datadel=チェックされているデータを削除", "  bar1=-", "  toolsetting=各種設定",
+        "helpmenu=ヘルプ", "  helpfile=ヘルプ", "  hplist=関連HP", "    kestohp=作者（kesto)のホームページ",
+        "    vecsoft=vuveroでのソフトのページ", "  bar2=-", "  versionview=バージョン情報",
+    };
+    EXPECT_EQ(tree, expected);
+}
+
+TEST(Startup, ResizeKeepsTheListsMarginsAndStoresTheSizes)
+{
+    TestSupport::ScopedSettings settings;
+    {
+        Started started;
+        started.start();
+        mainform& window = started.window();
+        const QSize list = window.ListView1->size();
+        window.resize(window.width() + 20, window.height() + 20); // 300 twips each way
+        EXPECT_EQ(window.ListView1->size(), list + QSize(20, 20));
+        EXPECT_EQ(window.Frame1->width(), Twips::toPixels(7095) + 20);
+        EXPECT_EQ(SettingsStore::read(Settings::kMainform, Settings::kSizeH), QStringLiteral("5580"));
+        EXPECT_EQ(SettingsStore::read(Settings::kMainform, Settings::kSizeW), QStringLiteral("7515"));
+        EXPECT_EQ(SettingsStore::read(Settings::kMainform, Settings::kListSizeH), QStringLiteral("4155"));
+        EXPECT_EQ(SettingsStore::read(Settings::kMainform, Settings::kListSizeW), QStringLiteral("7395"));
+        EXPECT_EQ(SettingsStore::read(Settings::kMainform, Settings::kFrameSizeW), QStringLiteral("7395"));
+    }
+    Started restarted;
+    restarted.start();
+    EXPECT_EQ(restarted.window().size(), QSize(Twips::toPixels(7515), Twips::toPixels(5580)));
+    EXPECT_EQ(restarted.window().ListView1->size(), QSize(Twips::toPixels(7395), Twips::toPixels(4155)));
+}
+
+TEST(Startup, AutomaticColumnWidthsFollowAutowms)
+{
+    const struct {
+        const char* name;
+        const char* autowms; // nullptr: absent
+        bool widthsReset;
+    } cases[] = {
+        { "absent", nullptr, true },
+        { "on", "1", true },
+        { "off", "0", false },
+        { "not a number", "x", true },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestSupport::ScopedSettings settings;
+        if (row.autowms)
+            SettingsStore::write(Settings::kSetting, Settings::kAutoWms, QString::fromLatin1(row.autowms));
+        Started started;
+        started.start();
+        mainform& window = started.window();
+        window.ListView1->setColumnWidth(2, 200); // the user's own width
+        window.resize(window.width() + 30, window.height());
+        const int expected = row.widthsReset ? Twips::toPixels(Twips::fromPixels(window.ListView1->width()) / 6) : 200;
+        EXPECT_EQ(window.ListView1->columnWidth(2), expected);
+    }
+}
+
+TEST(Startup, MissingLedgerIsToldAndTheWindowStillOpensEmpty)
+{
+    TestSupport::ScopedSettings settings;
+    TestSupport::ScopedToday today(QDate(2026, 12, 12));
+    TestSupport::MessageRecorder messages;
+    QTemporaryDir emptyDir;
+    auto app = Main(emptyDir.path());
+    app->endProgram = [] {};
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("ldg.mdb")));
+    EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("開けませんでした")));
+    mainform& window = *app->main;
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Combo1->count(), 2);
+    EXPECT_EQ(window.Combo1->itemText(1), QStringLiteral("2026"));
+    EXPECT_EQ(window.Combo2->count(), 13);
+    EXPECT_EQ(window.Combo5->count(), 32);
+    EXPECT_EQ(window.Combo3->count(), 1);
+    EXPECT_EQ(window.Combo4->count(), 0);
+    EXPECT_EQ(window.listModel->rowCount(), 0);
+    for (int panel = 1; panel <= 6; ++panel)
+        EXPECT_EQ(window.panelText(panel), QStringLiteral("0円"));
+    EXPECT_FALSE(QFile::exists(QDir(emptyDir.path()).filePath(QStringLiteral("ldg.mdb")))) << "never created";
+}
+
+TEST(Startup, ClosingTheWindowAndEndEndTheProgramTheSameWay)
+{
+    TestSupport::ScopedSettings settings;
+    for (const bool byMenu : { false, true }) {
+        SCOPED_TRACE(byMenu ? "終了" : "close box");
+        Started started;
+        started.start();
+        if (byMenu)
+            started.window().end->trigger();
+        else
+            started.window().close();
+        EXPECT_EQ(started.ends, 1);
+        EXPECT_FALSE(started.app->state.isConnected());
+    }
+}

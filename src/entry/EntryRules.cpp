@@ -1,0 +1,102 @@
+#include "entry/EntryRules.h"
+
+#include "core/SettingsStore.h"
+#include "core/Tables.h"
+#include "core/TextRules.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kAllCategories = QStringLiteral("全費目");
+
+// Amounts are stored as a place table stores them: whole numbers as integers, so that an
+// entry written here reads back exactly like one written through the shown place.
+QVariant storedAmount(double amount)
+{
+    if (std::trunc(amount) == amount && std::fabs(amount) < 9.0e15)
+        return QVariant(qint64(amount));
+    return QVariant(amount);
+}
+
+// Rounds through the plain decimal text, so that a product such as 999 × 1.05 is rounded
+// as the 1048.95 the user would compute, not as its nearest binary neighbour.
+double roundShownAmount(double value)
+{
+    const std::optional<double> shown = strictNumber(numberText(value));
+    return roundHalfAwayFromZero(shown.value_or(value));
+}
+
+} // namespace
+
+EntryValues entryValuesFromForm(const EntryForm& form)
+{
+    EntryValues values;
+    values.date = parseDateText(form.dateText);
+    values.category = form.category.isEmpty() ? kUnfilled : form.category;
+    values.note = form.note.isEmpty() ? kUnfilled : form.note;
+    values.paidOut = leadingNumber(form.paidOut);
+    values.received = leadingNumber(form.received);
+    values.taxFlag = form.taxApplied ? 1 : 0;
+    return values;
+}
+
+QStringList offeredCategories(const QStringList& mainCategories, OfferTemporary offer)
+{
+    QStringList offered;
+    for (const QString& category : mainCategories) {
+        if (category != kAllCategories)
+            offered << category;
+    }
+    if (offer == OfferTemporary::WhenNoneListed && mainCategories.size() == 1)
+        offered << kTemporaryCategory;
+    return offered;
+}
+
+std::optional<QString> taxedAmountText(QStringView amountText, Qt::CheckState state,
+                                       const std::optional<QString>& taxSetting)
+{
+    if (state == Qt::PartiallyChecked)
+        return std::nullopt;
+    const std::optional<double> amount = strictNumber(amountText);
+    if (!amount || !(*amount > 0))
+        return std::nullopt;
+    const std::optional<double> rate = taxSetting ? strictNumber(*taxSetting) : std::optional<double>(Settings::kDefaultTax);
+    if (!rate)
+        return std::nullopt;
+    const double factor = *rate / 100 + 1;
+    const double result = state == Qt::Checked ? *amount * factor : *amount / factor;
+    if (!std::isfinite(result))
+        return std::nullopt;
+    return numberText(roundShownAmount(result));
+}
+
+bool updateEntryInTable(Database& db, const QString& table, qint64 id, const EntryValues& values)
+{
+    if (!values.date.isValid())
+        throw DatabaseError(QStringLiteral("日付が正しくありません。"));
+    if (!tableExists(db, table))
+        return false;
+    const QStringList columns = columnNames(db, table);
+    if (columns.size() < 7)
+        throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません。").arg(table));
+
+    Transaction transaction(db);
+    qint64 rowId = 0;
+    {
+        Statement find(db, QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1").arg(quoteIdentifier(table), quoteIdentifier(columns.at(6))));
+        find.bind(1, id);
+        if (!find.step())
+            return false; // gone: the transaction rolls back having done nothing
+        rowId = find.columnInt64(0);
+    }
+    const bool written = updateRow(db, table, rowId,
+                                   { { 0, values.date.toString(Qt::ISODate) },
+                                     { 1, values.category },
+                                     { 2, values.note },
+                                     { 3, storedAmount(values.paidOut) },
+                                     { 4, storedAmount(values.received) },
+                                     { 5, values.taxFlag } });
+    transaction.commit();
+    return written;
+}

@@ -1,0 +1,67 @@
+#include "entry/calendar.h"
+
+#include "core/App.h"
+#include "core/Clock.h"
+#include "core/TextRules.h"
+#include "core/Twips.h"
+#include "core/UiSupport.h"
+#include "entry/EntryProcedures.h"
+#include "entry/input_data.h"
+
+#include <QCloseEvent>
+
+calendar::calendar(App& app, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_app(app)
+{
+    setObjectName(QStringLiteral("calendar"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+    setFont(Ui::designFont(9));
+    setFixedSize(Twips::toPixels(2400), Twips::toPixels(2235));
+
+    Calendar1 = new QCalendarWidget(this);
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    // Japanese month and day names, weeks from Sunday, as the platform's month view
+    // shows them here; week numbers would not fit the design's width.
+    Calendar1->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    Calendar1->setFirstDayOfWeek(Qt::Sunday);
+    Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Ui::place(Calendar1, 0, 0, 2385, 2220);
+    connect(Calendar1, &QCalendarWidget::clicked, this, &calendar::Calendar1_DateClick);
+    connect(Calendar1, &QCalendarWidget::activated, this, &calendar::Calendar1_DateClick);
+
+    // Centred on the editor that owns it.
+    if (owner)
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    Form_Load();
+}
+
+calendar::~calendar() = default;
+
+void calendar::Form_Load()
+{
+    QDate shown;
+    if (m_app.inputData)
+        shown = parseDateText(m_app.inputData->Command1->text());
+    // A caption that names no day (an entry stored with a broken date) opens on today.
+    if (!shown.isValid())
+        shown = Clock::today();
+    Calendar1->setSelectedDate(shown);
+    Calendar1->setCurrentPage(shown.year(), shown.month());
+}
+
+void calendar::Calendar1_DateClick(const QDate& date)
+{
+    if (m_app.inputData)
+        m_app.inputData->Command1->setText(shortDateText(date));
+    UnloadCalendar(m_app);
+}
+
+void calendar::closeEvent(QCloseEvent* event)
+{
+    if (m_app.calendarWindow == this)
+        m_app.calendarWindow = nullptr;
+    event->accept();
+}

@@ -1,0 +1,103 @@
+#include "recurring/RecurringInput.h"
+
+#include "core/TextRules.h"
+
+#include <cmath>
+
+namespace {
+
+// A whole number from a text, rounded half to even as the conversion does; nothing when
+// the text is no number or the result lies outside [low, high].
+std::optional<qint64> wholeIn(const QString& text, qint64 low, qint64 high)
+{
+    const std::optional<double> number = strictNumber(text);
+    if (!number)
+        return std::nullopt;
+    const double rounded = roundHalfEven(*number);
+    if (rounded < double(low) || rounded > double(high))
+        return std::nullopt;
+    return qint64(rounded);
+}
+
+} // namespace
+
+RecurringItem makeRecurringItem(int year, int monthIndex, int dayIndex, const QDate& expiry, const QString& place,
+                                qint64 amount, const QString& category, const QString& note, int percent, const QDate& today)
+{
+    RecurringItem item;
+    item.year = year == 0 ? kEveryYear : QString::number(year);
+    item.month = monthIndex == 0 ? kEveryMonth : QString::number(monthIndex);
+    item.day = dayIndex + 1;
+    item.expiry = expiry;
+    item.amount = amount;
+    item.place = place;
+    item.lastProcessed = today.addDays(-1);
+    item.category = category;
+    item.note = note;
+    item.percent = percent;
+    return item;
+}
+
+RecurringInputResult readRecurringInput(const RecurringInput& input, const QDate& today)
+{
+    RecurringInputResult result;
+    result.expiryYear = input.expiryYear;
+    if (input.place.isEmpty() || input.category.isEmpty() || input.note.isEmpty() || input.amount.isEmpty())
+        return result;
+    result.complete = true;
+
+    // An expiry year left empty (or 0) is next year's.
+    const std::optional<double> expiryNumber = strictNumber(input.expiryYear);
+    if (input.expiryYear.trimmed().isEmpty() || (expiryNumber && *expiryNumber == 0))
+        result.expiryYear = QString::number(today.year() + 1);
+
+    int year = 0;
+    if (!input.year.trimmed().isEmpty()) {
+        const std::optional<qint64> value = wholeIn(input.year, 0, 9999);
+        if (!value) {
+            result.error = QStringLiteral("指定年「%1」は年として読めません。0 から 9999 までの数を入れるか、毎年なら空にしてください。").arg(input.year);
+            return result;
+        }
+        year = int(*value);
+    }
+
+    const std::optional<qint64> expiryYear = wholeIn(result.expiryYear, 1, 9999);
+    if (!expiryYear) {
+        result.error = QStringLiteral("期限の年「%1」は年として読めません。1 から 9999 までの数を入れてください。").arg(result.expiryYear);
+        return result;
+    }
+    const int expiryMonth = input.expiryMonthIndex + 1;
+    const int expiryDay = input.expiryDayIndex + 1;
+    const QDate expiry(int(*expiryYear), expiryMonth, expiryDay);
+    if (!expiry.isValid()) {
+        result.error = QStringLiteral("期限年月日 %1/%2/%3 という日はありません。").arg(*expiryYear).arg(expiryMonth).arg(expiryDay);
+        return result;
+    }
+
+    const QString amountText = input.amount.trimmed();
+    const std::optional<qint64> amount = wholeIn(amountText, -kMaxRecurringAmount, kMaxRecurringAmount);
+    if (!amount) {
+        result.error = QStringLiteral("金額「%1」は金額として読めません。-%2 から %2 までの数を入れてください（マイナスは入金）。")
+                           .arg(amountText)
+                           .arg(kMaxRecurringAmount);
+        return result;
+    }
+    if (*amount == 0) {
+        result.error = QStringLiteral("金額が 0 円なので登録しませんでした。");
+        return result;
+    }
+
+    int percent = 0;
+    if (!input.percent.trimmed().isEmpty()) {
+        const std::optional<qint64> value = wholeIn(input.percent, 0, kMaxGrowthPercent);
+        if (!value) {
+            result.error = QStringLiteral("パーセンテージ「%1」は読めません。0 から %2 までの数を入れてください。").arg(input.percent).arg(kMaxGrowthPercent);
+            return result;
+        }
+        percent = int(*value);
+    }
+
+    result.item = makeRecurringItem(year, input.monthIndex, input.dayIndex, expiry, input.place.trimmed(), *amount,
+                                    input.category, input.note, percent, today);
+    return result;
+}

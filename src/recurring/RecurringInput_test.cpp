@@ -1,0 +1,107 @@
+#include "recurring/RecurringInput.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+RecurringInput filled()
+{
+    RecurringInput input;
+    input.dayIndex = 24;
+    input.expiryYear = QStringLiteral("2030");
+    input.place = QStringLiteral(" 銀行 ");
+    input.amount = QStringLiteral("85000");
+    input.category = QStringLiteral("家賃");
+    input.note = QStringLiteral("アパート");
+    return input;
+}
+
+const QDate kToday(2026, 3, 10);
+
+TEST(RecurringInput, ReadsTheDialogInputIntoAnItem)
+{
+    const RecurringInputResult everyMonth = readRecurringInput(filled(), kToday);
+    ASSERT_TRUE(everyMonth.item);
+    const RecurringItem& item = *everyMonth.item;
+    EXPECT_EQ(item.year, QStringLiteral("毎年"));
+    EXPECT_EQ(item.month, QStringLiteral("毎月"));
+    EXPECT_EQ(item.day, 25);
+    EXPECT_EQ(item.kind(), RecurringKind::EveryMonth);
+    EXPECT_EQ(item.expiry, QDate(2030, 1, 1));
+    EXPECT_EQ(item.place, QStringLiteral("銀行"));
+    EXPECT_EQ(item.amount, 85000);
+    EXPECT_EQ(item.percent, 0);
+    // The day before registration, so today's occurrence is posted at the next start.
+    EXPECT_EQ(item.lastProcessed, QDate(2026, 3, 9));
+
+    RecurringInput once = filled();
+    once.year = QStringLiteral("2001");
+    once.monthIndex = 5;
+    once.amount = QStringLiteral("-3000");
+    once.percent = QStringLiteral("5");
+    const RecurringInputResult onceResult = readRecurringInput(once, kToday);
+    ASSERT_TRUE(onceResult.item);
+    EXPECT_EQ(onceResult.item->year, QStringLiteral("2001"));
+    EXPECT_EQ(onceResult.item->month, QStringLiteral("5"));
+    EXPECT_EQ(onceResult.item->kind(), RecurringKind::Once);
+    EXPECT_EQ(onceResult.item->amount, -3000);
+    EXPECT_EQ(onceResult.item->percent, 5);
+}
+
+TEST(RecurringInput, ExpiryYearLeftEmptyIsNextYear)
+{
+    for (const QString& text : { QString(), QStringLiteral("0"), QStringLiteral("  ") }) {
+        SCOPED_TRACE(text.toStdString());
+        RecurringInput input = filled();
+        input.expiryYear = text;
+        const RecurringInputResult result = readRecurringInput(input, kToday);
+        EXPECT_EQ(result.expiryYear, QStringLiteral("2027"));
+        ASSERT_TRUE(result.item);
+        EXPECT_EQ(result.item->expiry, QDate(2027, 1, 1));
+    }
+}
+
+TEST(RecurringInput, MissingRequiredFieldDoesNothing)
+{
+    for (QString RecurringInput::*field : { &RecurringInput::place, &RecurringInput::category, &RecurringInput::note, &RecurringInput::amount }) {
+        RecurringInput input = filled();
+        input.*field = QString();
+        const RecurringInputResult result = readRecurringInput(input, kToday);
+        EXPECT_FALSE(result.complete);
+        EXPECT_FALSE(result.item);
+        EXPECT_TRUE(result.error.isEmpty());
+    }
+}
+
+TEST(RecurringInput, RefusesInputTheConversionsCannotTake)
+{
+    struct Case {
+        const char* name;
+        void (*change)(RecurringInput&);
+    };
+    const Case cases[] = {
+        { "amount not a number", [](RecurringInput& i) { i.amount = QStringLiteral("abc"); } },
+        { "amount with grouping", [](RecurringInput& i) { i.amount = QStringLiteral("85,000"); } },
+        { "amount too large", [](RecurringInput& i) { i.amount = QStringLiteral("1e20"); } },
+        { "amount 0", [](RecurringInput& i) { i.amount = QStringLiteral("0"); } },
+        { "year not a number", [](RecurringInput& i) { i.year = QStringLiteral("abc"); } },
+        { "year out of range", [](RecurringInput& i) { i.year = QStringLiteral("10000"); } },
+        { "negative year", [](RecurringInput& i) { i.year = QStringLiteral("-1"); } },
+        { "expiry year not a number", [](RecurringInput& i) { i.expiryYear = QStringLiteral("abc"); } },
+        { "expiry 2/31", [](RecurringInput& i) { i.expiryMonthIndex = 1; i.expiryDayIndex = 30; } },
+        { "growth rate not a number", [](RecurringInput& i) { i.percent = QStringLiteral("x"); } },
+        { "negative growth rate", [](RecurringInput& i) { i.percent = QStringLiteral("-5"); } },
+        { "growth rate too large", [](RecurringInput& i) { i.percent = QStringLiteral("40000"); } },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecurringInput input = filled();
+        row.change(input);
+        const RecurringInputResult result = readRecurringInput(input, kToday);
+        EXPECT_TRUE(result.complete);
+        EXPECT_FALSE(result.item);
+        EXPECT_FALSE(result.error.isEmpty());
+    }
+}
+
+} // namespace
