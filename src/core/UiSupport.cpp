@@ -2,7 +2,10 @@
 
 #include "core/Twips.h"
 
+#include <QHeaderView>
 #include <QPalette>
+#include <QPushButton>
+#include <QTreeView>
 #include <QWidget>
 
 namespace {
@@ -21,6 +24,25 @@ void Ui::place(QWidget* widget, double left, double top, double width, double he
 void Ui::placeAt(QWidget* widget, double left, double top)
 {
     widget->move(Twips::toPixels(left), Twips::toPixels(top));
+}
+
+QPushButton* Ui::button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width, double height)
+{
+    auto* control = new QPushButton(caption, parent);
+    control->setObjectName(QString::fromLatin1(name));
+    place(control, left, top, width, height);
+    return control;
+}
+
+void Ui::setUpReportView(QTreeView* view)
+{
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->header()->setStretchLastSection(false);
 }
 
 QColor Ui::vbColor(unsigned int bgr)

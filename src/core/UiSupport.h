@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QPushButton;
+class QTreeView;
 class QWidget;
 
 namespace Ui {
@@ -20,6 +22,10 @@ QColor vbColor(unsigned int bgr);
 // Background and text colours of a control.
 void setBackground(QWidget* widget, const QColor& color);
 void setForeground(QWidget* widget, const QColor& color);
+// A push button of the design: named, captioned and placed in twips.
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width, double height);
+// A list view in report mode: plain rows selected whole, no editing in place.
+void setUpReportView(QTreeView* view);
 // "ＭＳ Ｐゴシック" of the design, which is IPAPGothic here.
 QFont designFont(double pointSize = 9, bool bold = false);
 

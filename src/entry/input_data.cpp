@@ -29,13 +29,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption)
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 QLineEdit* makeBox(QWidget* parent, int index)
 {
     auto* box = new QLineEdit(parent);
@@ -94,8 +87,7 @@ void input_data::buildControls()
 {
     Label1 = makeLabel(this, "Label1", QStringLiteral("日付"));
     Ui::place(Label1, 120, 120, 360, 180);
-    Command1 = makeButton(this, "Command1", QString());
-    Ui::place(Command1, 360, 360, 1335, 255);
+    Command1 = Ui::button(this, "Command1", QString(), 360, 360, 1335, 255);
     Label3 = makeLabel(this, "Label3", QStringLiteral("摘要"));
     Ui::place(Label3, 2160, 120, 360, 180);
     Text1[0] = makeBox(this, 0);
@@ -124,11 +116,9 @@ void input_data::buildControls()
     Ui::place(Label4, 4200, 720, 360, 180);
     Text1[2] = makeBox(this, 2);
     Ui::place(Text1[2], 4440, 960, 1695, 270);
-    Command2 = makeButton(this, "Command2", QStringLiteral("Ｏ．Ｋ．"));
+    Command2 = Ui::button(this, "Command2", QStringLiteral("Ｏ．Ｋ．"), 4080, 1320, 1095, 255);
     Command2->setDefault(true);
-    Ui::place(Command2, 4080, 1320, 1095, 255);
-    Command3 = makeButton(this, "Command3", QStringLiteral("キャンセル"));
-    Ui::place(Command3, 5160, 1320, 1095, 255);
+    Command3 = Ui::button(this, "Command3", QStringLiteral("キャンセル"), 5160, 1320, 1095, 255);
 
     // The design's tab indexes; the labels take no focus.
     QWidget* order[] = { Command3, Command2, Check1, Command1, Combo1, Text1[0], Text1[1], Text1[2] };

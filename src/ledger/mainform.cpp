@@ -148,13 +148,7 @@ void mainform::buildControls()
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setProperty("Tag", QStringLiteral("0"));
     ListView1->setToolTip(QStringLiteral("ダブルクリックすると新規追加され既にある項目をクリックすると編集できます"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setItemsExpandable(false);
-    ListView1->setAllColumnsShowFocus(true);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->header()->setStretchLastSection(false);
+    Ui::setUpReportView(ListView1);
     Ui::setBackground(ListView1, kStripColor);
     Ui::setForeground(ListView1, kLabelTextColor);
     listModel = new LedgerListModel(this);

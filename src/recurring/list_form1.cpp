@@ -35,13 +35,7 @@ list_form1::list_form1(App& app)
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setProperty("Tag", QStringLiteral("0"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setItemsExpandable(false);
-    ListView1->setAllColumnsShowFocus(true);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->header()->setStretchLastSection(false);
+    Ui::setUpReportView(ListView1);
     ListView1->header()->setMinimumSectionSize(0);
     resetToDesignSize();
 }

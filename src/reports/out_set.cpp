@@ -20,14 +20,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, dou
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, double left, double top, double width, double height)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    Ui::place(button, left, top, width, height);
-    return button;
-}
-
 QString platformSaveDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, start, filter);
@@ -51,8 +43,8 @@ out_set::out_set(App& app)
     setFont(Ui::designFont(9));
     setFixedSize(Twips::toPixels(5820), Twips::toPixels(3285));
 
-    Command1 = makeButton(this, "Command1", QStringLiteral("O．K．"), 3480, 120, 1095, 255);
-    Command2 = makeButton(this, "Command2", QStringLiteral("キャンセル"), 4560, 120, 1095, 255);
+    Command1 = Ui::button(this, "Command1", QStringLiteral("O．K．"), 3480, 120, 1095, 255);
+    Command2 = Ui::button(this, "Command2", QStringLiteral("キャンセル"), 4560, 120, 1095, 255);
     Label1 = makeLabel(this, "Label1", QStringLiteral("出力種類"), 240, 240);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -74,7 +66,7 @@ out_set::out_set(App& app)
     Text2 = new QLineEdit(Frame1);
     Text2->setObjectName(QStringLiteral("Text2"));
     Ui::place(Text2, 1560, 120, 2895, 270);
-    Command3 = makeButton(Frame1, "Command3", QStringLiteral("参照"), 4560, 120, 735, 255);
+    Command3 = Ui::button(Frame1, "Command3", QStringLiteral("参照"), 4560, 120, 735, 255);
     Label2 = makeLabel(Frame1, "Label2", QStringLiteral("保存データ"), 1800, 480);
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(QStringLiteral("Combo1"));

@@ -48,13 +48,7 @@ syukei::syukei(App& app)
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setItemsExpandable(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setAllColumnsShowFocus(true);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->header()->setStretchLastSection(false);
+    Ui::setUpReportView(ListView1);
     ListView1->header()->setSectionsMovable(false);
     Ui::place(ListView1, 120, 1200, 10095, 1935);
 }

@@ -60,14 +60,6 @@ QListWidget* makeList(QWidget* parent, const char* name, double left, double top
     return list;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, double left, double top, double width, double height)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    Ui::place(button, left, top, width, height);
-    return button;
-}
-
 // A check box whose caption wraps inside the designed width, as the design's does.
 QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, double left, double top, double width, double height)
 {
@@ -169,8 +161,8 @@ void setting_all::buildControls()
     buildRecurringTab(m_recurringCanvas);
     SSTab1->setCurrentWidget(recurringTab);
 
-    Command1 = makeButton(this, "Command1", QStringLiteral("保存"), 2880, 4680, 1095, 255);
-    Command2 = makeButton(this, "Command2", QStringLiteral("キャンセル"), 3960, 4680, 975, 255);
+    Command1 = Ui::button(this, "Command1", QStringLiteral("保存"), 2880, 4680, 1095, 255);
+    Command2 = Ui::button(this, "Command2", QStringLiteral("キャンセル"), 3960, 4680, 975, 255);
 
     connect(Command1, &QPushButton::clicked, this, &setting_all::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &setting_all::Command2_Click);
@@ -210,16 +202,16 @@ void setting_all::buildGeneralTab(QWidget* canvas)
     Text7 = makeText(Frame1, "Text7", 240, 480, 1455, 270);
     Label20 = makeLabel(Frame1, "Label20", QStringLiteral("費目一覧"), 120, 840, 720, 180);
     List1 = makeList(Frame1, "List1", 240, 1080, 1455, 960);
-    Command6 = makeButton(Frame1, "Command6", QStringLiteral("追加"), 240, 2160, 735, 255);
-    Command5 = makeButton(Frame1, "Command5", QStringLiteral("削除"), 960, 2160, 735, 255);
+    Command6 = Ui::button(Frame1, "Command6", QStringLiteral("追加"), 240, 2160, 735, 255);
+    Command5 = Ui::button(Frame1, "Command5", QStringLiteral("削除"), 960, 2160, 735, 255);
 
     Frame2 = makeFrame(canvas, "Frame2", QStringLiteral("場所の追加及び削除"), 2640, 1800, 1935, 2535);
     Label21 = makeLabel(Frame2, "Label21", QStringLiteral("追加欄"), 120, 240, 540, 180);
     Text8 = makeText(Frame2, "Text8", 240, 480, 1455, 270);
     Label22 = makeLabel(Frame2, "Label22", QStringLiteral("場所名一覧"), 120, 840, 900, 180);
     List2 = makeList(Frame2, "List2", 240, 1080, 1455, 960);
-    Command7 = makeButton(Frame2, "Command7", QStringLiteral("追加"), 240, 2160, 735, 255);
-    Command8 = makeButton(Frame2, "Command8", QStringLiteral("削除"), 960, 2160, 735, 255);
+    Command7 = Ui::button(Frame2, "Command7", QStringLiteral("追加"), 240, 2160, 735, 255);
+    Command8 = Ui::button(Frame2, "Command8", QStringLiteral("削除"), 960, 2160, 735, 255);
 }
 
 void setting_all::buildRecurringTab(QWidget* canvas)
@@ -253,9 +245,9 @@ void setting_all::buildRecurringTab(QWidget* canvas)
     Text11 = makeText(canvas, "Text11", 2400, 3480, 975, 270);
     Label24 = makeLabel(canvas, "Label24", QStringLiteral("％"), 3480, 3600, 180, 180);
     Check1 = makeCheck(canvas, "Check1", QStringLiteral("定期収入の一覧を表示"), 240, 3960, 1935, 375);
-    Command3 = makeButton(canvas, "Command3", QStringLiteral("挿入"), 2400, 3960, 735, 255);
-    Command4 = makeButton(canvas, "Command4", QStringLiteral("削除"), 3120, 3960, 735, 255);
-    Command9 = makeButton(canvas, "Command9", QStringLiteral("クリア"), 3840, 3960, 735, 255);
+    Command3 = Ui::button(canvas, "Command3", QStringLiteral("挿入"), 2400, 3960, 735, 255);
+    Command4 = Ui::button(canvas, "Command4", QStringLiteral("削除"), 3120, 3960, 735, 255);
+    Command9 = Ui::button(canvas, "Command9", QStringLiteral("クリア"), 3840, 3960, 735, 255);
 }
 
 bool setting_all::eventFilter(QObject* watched, QEvent* event)
