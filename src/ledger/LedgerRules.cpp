@@ -98,7 +98,8 @@ FilterResult filterPlaceTable(const PlaceTable& table, const FilterSelection& se
                 continue;
         }
         result.rows.push_back(qint32(row));
-        if (table.taxFlag(row) != 1)
+        // A flag of 0 is already what normalising would write.
+        if (table.taxFlag(row) != 1 && table.taxFlag(row) != 0)
             result.taxToNormalise << row;
     }
     return result;

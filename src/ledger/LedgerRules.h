@@ -47,7 +47,7 @@ std::array<QString, 7> FormatLedgerRow(const LedgerEntry& entry);
 QString taxFlagText(int taxFlag);
 
 // The rows of a place table that pass the selection, in stored order. Rows whose tax flag
-// is not 1 are also reported, for the normalisation that the listing applies.
+// is neither 1 nor 0 (empty or anything else) are also reported: the listing stores 0 there.
 struct FilterResult {
     std::vector<qint32> rows;
     QList<qsizetype> taxToNormalise;

@@ -83,7 +83,7 @@ TEST(LedgerFilter, TableScanAgreesWithTheRuleAndReportsFlagsToNormalise)
         for (qsizetype row = 0; row < place.count(); ++row) {
             if (EntryPassesFilter(entryAt(place, row), selection)) {
                 expected.push_back(qint32(row));
-                if (place.taxFlag(row) != 1)
+                if (place.taxFlag(row) != 1 && place.taxFlag(row) != 0)
                     toNormalise << row;
             }
         }
@@ -91,6 +91,7 @@ TEST(LedgerFilter, TableScanAgreesWithTheRuleAndReportsFlagsToNormalise)
         EXPECT_EQ(result.taxToNormalise, toNormalise);
     }
     EXPECT_EQ(filterPlaceTable(place, { {}, 5, {}, QStringLiteral("食費") }).rows, (std::vector<qint32> { 0, 1, 3 }));
+    EXPECT_EQ(filterPlaceTable(place, {}).taxToNormalise, (QList<qsizetype> { 1, 3 })) << "the empty flag and the 7";
 }
 
 TEST(LedgerRow, SevenTextsInColumnOrder)
