@@ -7,15 +7,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -173,112 +170,6 @@ QString dateFieldText(const QVariant& value)
     return date.isValid() ? shortDateText(date) : text;
 }
 
-// The rows of a place table that is not in memory, read in stored order and written as
-// they come. Values are taken as the in-memory ledger takes them (a date text that is no
-// date gives an empty value, an amount stored as text gives its leading number), so a
-// place exports the same whether it is shown or not.
-class StoredPlaceRows {
-public:
-    StoredPlaceRows(Database& db, const QString& table)
-        : m_query(db, selectSql(db, table))
-    {
-    }
-
-    bool write(QIODevice& out)
-    {
-        LineWriter writer(out);
-        while (m_query.step()) {
-            writer.put('"');
-            putStoredDate(writer);
-            writer.put("\",");
-            putText(writer, 1);
-            writer.put(',');
-            putText(writer, 2);
-            writer.put(",\"");
-            putAmount(writer, 3);
-            writer.put("\",\"");
-            putAmount(writer, 4);
-            writer.put("\",\"");
-            if (m_query.columnType(5) != SQLITE_NULL)
-                writer.number(double(std::clamp<qint64>(m_query.columnInt64(5), qint64(INT_MIN) + 1, INT_MAX)));
-            writer.put('"');
-            if (!writer.endLine())
-                return false;
-        }
-        return writer.finish();
-    }
-
-private:
-    static QString selectSql(Database& db, const QString& table)
-    {
-        const QStringList columns = columnNames(db, table);
-        if (columns.size() < 7)
-            throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません。").arg(table));
-        QStringList quoted;
-        for (int i = 0; i < 6; ++i)
-            quoted << quoteIdentifier(columns.at(i));
-        return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted.join(QLatin1String(", ")), quoteIdentifier(table));
-    }
-
-    void putStoredDate(LineWriter& writer)
-    {
-        int length = 0;
-        const char* text = m_query.columnUtf8(0, &length);
-        if (!text)
-            return; // null
-        // The stored form YYYY-MM-DD is copied once the day is known to exist.
-        if (length == 10 && text[4] == '-' && text[7] == '-') {
-            int parts[3] = { 0, 0, 0 };
-            const int starts[3] = { 0, 5, 8 }, lengths[3] = { 4, 2, 2 };
-            bool digits = true;
-            for (int p = 0; p < 3 && digits; ++p) {
-                for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-                    if (text[i] < '0' || text[i] > '9') {
-                        digits = false;
-                        break;
-                    }
-                    parts[p] = parts[p] * 10 + (text[i] - '0');
-                }
-            }
-            if (digits) {
-                if (QDate::isValid(parts[0], parts[1], parts[2])) {
-                    writer.put(text, 4);
-                    writer.put('/');
-                    writer.put(text + 5, 2);
-                    writer.put('/');
-                    writer.put(text + 8, 2);
-                }
-                return;
-            }
-        }
-        const QDate date = parseDateText(QString::fromUtf8(text, length));
-        if (date.isValid())
-            writer.day(date.toJulianDay());
-    }
-
-    void putText(LineWriter& writer, int column)
-    {
-        int length = 0;
-        const char* text = m_query.columnUtf8(column, &length);
-        writer.quoted(text ? text : "", text ? length : 0);
-    }
-
-    void putAmount(LineWriter& writer, int column)
-    {
-        switch (m_query.columnType(column)) {
-        case SQLITE_NULL:
-            return;
-        case SQLITE_TEXT:
-            writer.number(leadingNumber(m_query.columnText(column)));
-            return;
-        default:
-            writer.number(m_query.columnDouble(column));
-        }
-    }
-
-    Statement m_query;
-};
-
 QString readFailure(const QString& table, const DatabaseError& error)
 {
     return QStringLiteral("「%1」を読み込めなかったため、出力できませんでした。\n%2").arg(table, error.message());
@@ -391,12 +282,6 @@ bool isSameFile(const QString& path, const QString& other)
     return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
-bool writeStoredPlaceExport(QIODevice& out, Database& db, const QString& table)
-{
-    StoredPlaceRows rows(db, table);
-    return rows.write(out);
-}
-
 ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& tableName, int kind, const QString& path)
 {
     if (tableName.isEmpty())
@@ -407,14 +292,15 @@ ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& t
     // The table is opened (or read) before the file is touched, so a table that cannot be
     // read leaves no file behind; a failure later, while writing, is undone by QSaveFile.
     const bool fromMemory = kind == kExportPlace && shown.isOpen() && shown.name() == tableName;
-    std::optional<StoredPlaceRows> stored;
+    // Another place is read whole, as the place shown was, so it exports the same.
+    PlaceTable other;
     QList<TableRow> recurring;
     if (!fromMemory && (kind == kExportPlace || kind == kExportRecurring)) {
         if (!db)
             return { false, QStringLiteral("データベースが開かれていないため、「%1」を出力できません。").arg(tableName) };
         try {
             if (kind == kExportPlace)
-                stored.emplace(*db, tableName);
+                other.open(*db, tableName);
             else
                 recurring = readTable(*db, tableName);
         } catch (const DatabaseError& error) {
@@ -429,8 +315,8 @@ ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& t
     try {
         if (fromMemory)
             written = writePlaceExport(file, shown);
-        else if (stored)
-            written = stored->write(file);
+        else if (other.isOpen())
+            written = writePlaceExport(file, other);
         else if (kind == kExportRecurring)
             written = writeRecurringExport(file, recurring);
     } catch (const DatabaseError& error) {

@@ -34,9 +34,6 @@ QStringList recurringExportValues(const QVariantList& fields);
 
 // Every entry of a place, in stored order. False when the device refused a write.
 bool writePlaceExport(QIODevice& out, const PlaceTable& table);
-// Every entry of a place table read from the file as it goes, valued as the in-memory
-// ledger values them. Throws DatabaseError when the table cannot be read.
-bool writeStoredPlaceExport(QIODevice& out, Database& db, const QString& table);
 // Every recurring item, in stored order.
 bool writeRecurringExport(QIODevice& out, const QList<TableRow>& rows);
 

@@ -185,11 +185,14 @@ TEST(Export, PlaceWriterMatchesTheLineRules)
     EXPECT_TRUE(buffer.data().contains("\"0999/01/02\""));
     EXPECT_TRUE(buffer.data().contains("\"a,\"\"b\"\"\""));
 
-    // A place that is not shown is read from the file as it is written; same bytes.
-    QBuffer stored;
-    stored.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(writeStoredPlaceExport(stored, *fixture.db, QStringLiteral("現金")));
-    EXPECT_EQ(stored.data(), expected);
+    // A place that is not shown is read from the file for the export; same bytes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.csv"));
+    const PlaceTable shownElsewhere;
+    ASSERT_TRUE(exportTable(fixture.db.get(), shownElsewhere, QStringLiteral("現金"), kExportPlace, path).ok);
+    QFile stored(path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), expected);
 }
 
 TEST(Export, FilesReadBackAsTheSameValues)
