@@ -3,7 +3,6 @@
 #include "core/App.h"
 #include "core/Clock.h"
 #include "core/FiscalYear.h"
-#include "core/Tables.h"
 #include "core/UiSupport.h"
 #include "core/frmSplash.h"
 #include "ledger/LedgerProcedures.h"
@@ -38,16 +37,8 @@ std::unique_ptr<App> Main(const QString& appDir)
     // 4. The first place.
     OpenShownPlace(*app);
 
-    // 5. The budget tables must be there; nothing reads them.
-    if (Database* db = app->state.dbOrNull()) {
-        for (const QString& budget : { QStringLiteral("年間予算"), QStringLiteral("月間予算") }) {
-            try {
-                (void)tableExists(*db, budget);
-            } catch (const DatabaseError&) {
-                // Nothing is read from them; a broken file shows itself elsewhere.
-            }
-        }
-    }
+    // 5. The budget tables ship in the file but nothing reads or writes them, so there is
+    // nothing to hold open for them.
 
     // 6. The recurring items that have fallen due, into their places.
     const RecurringRunResult recurring = ApplyRecurringEntries(*app);
