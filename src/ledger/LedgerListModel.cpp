@@ -1,6 +1,5 @@
 #include "ledger/LedgerListModel.h"
 
-#include "core/TextRules.h"
 #include "ledger/LedgerRules.h"
 
 LedgerListModel::LedgerListModel(QObject* parent)
@@ -41,25 +40,10 @@ void LedgerListModel::setChecked(int listRow, bool checked)
 
 QString LedgerListModel::cellText(int listRow, int column) const
 {
-    const qint32 row = m_rows[size_t(listRow)];
-    switch (column) {
-    case Date:
-        return shortDateText(m_table->date(row));
-    case Category:
-        return m_table->category(row);
-    case Note:
-        return m_table->note(row);
-    case PaidOut:
-        return numberText(m_table->paidOut(row));
-    case Received:
-        return numberText(m_table->received(row));
-    case Tax:
-        return taxFlagText(m_table->taxFlag(row));
-    case Id:
-        return QString::number(m_table->id(row));
-    default:
+    if (column < 0 || column >= ColumnCount)
         return QString();
-    }
+    // Only the rows on screen are formatted, so making the whole row for one cell is cheap.
+    return FormatLedgerRow(entryAt(*m_table, m_rows[size_t(listRow)]))[size_t(column)];
 }
 
 int LedgerListModel::rowCount(const QModelIndex& parent) const
