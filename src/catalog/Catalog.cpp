@@ -1,6 +1,7 @@
 #include "catalog/Catalog.h"
 
 #include "core/Tables.h"
+#include "ledger/LedgerRules.h"
 
 namespace {
 const QString kPlaces = QStringLiteral("場所種類");
@@ -14,15 +15,41 @@ QStringList namesIn(Database& db, const QString& table)
     return names;
 }
 
-int deleteNamed(Database& db, const QString& table, const QString& name)
+QString storedName(const TableRow& row)
 {
-    int removed = 0;
-    for (const TableRow& row : readTable(db, table)) {
-        if (row.values.size() > 1 && row.values.at(1).toString() == name && deleteRow(db, table, row.rowId))
-            ++removed;
-    }
-    return removed;
+    return row.values.size() > 1 ? row.values.at(1).toString() : QString();
 }
+
+bool isRegistered(Database& db, const QString& table, const QString& name)
+{
+    for (const QString& stored : namesIn(db, table)) {
+        if (catalogName(stored) == name)
+            return true;
+    }
+    return false;
+}
+
+// The rows the name stands for: those stored exactly as given, or when there are none,
+// those equal after trimming.
+QList<TableRow> rowsNamed(Database& db, const QString& table, const QString& typed)
+{
+    const QList<TableRow> rows = readTable(db, table);
+    QList<TableRow> exact, trimmed;
+    const QString name = catalogName(typed);
+    for (const TableRow& row : rows) {
+        const QString stored = storedName(row);
+        if (stored == typed)
+            exact << row;
+        if (catalogName(stored) == name)
+            trimmed << row;
+    }
+    return exact.isEmpty() ? trimmed : exact;
+}
+}
+
+QString catalogName(const QString& typed)
+{
+    return trimBlanks(typed);
 }
 
 QString addPlaceMessage(AddPlaceResult result, const QString& name)
@@ -32,7 +59,7 @@ QString addPlaceMessage(AddPlaceResult result, const QString& name)
     case AddPlaceResult::StorageFailed:
         return QString();
     case AddPlaceResult::Empty:
-        return QStringLiteral("場所の名前を入力してください。");
+        return QStringLiteral("場所の名前を入力してください。空白だけの名前は使えません。");
     case AddPlaceResult::AlreadyRegistered:
         return QStringLiteral("場所「%1」は既に登録されています。").arg(name);
     case AddPlaceResult::FixedTableName:
@@ -43,17 +70,19 @@ QString addPlaceMessage(AddPlaceResult result, const QString& name)
     return QString();
 }
 
-AddPlaceResult addPlace(Database& db, const QString& name)
+AddPlaceResult addPlace(Database& db, const QString& typed)
 {
+    const QString name = catalogName(typed);
     if (name.isEmpty())
         return AddPlaceResult::Empty;
     if (isFixedTableName(name))
         return AddPlaceResult::FixedTableName;
-    if (placeNames(db).contains(name))
+    // The checks belong to the unit, so nothing registers the name in between.
+    Transaction transaction(db);
+    if (isRegistered(db, kPlaces, name))
         return AddPlaceResult::AlreadyRegistered;
     if (tableExists(db, name))
         return AddPlaceResult::TableExists;
-    Transaction transaction(db);
     insertRow(db, kPlaces, { { 1, name } });
     createPlaceTable(db, name);
     transaction.commit();
@@ -63,24 +92,47 @@ AddPlaceResult addPlace(Database& db, const QString& name)
 int deletePlace(Database& db, const QString& name)
 {
     Transaction transaction(db);
-    const int removed = deleteNamed(db, kPlaces, name);
-    if (removed > 0 && !isFixedTableName(name) && tableExists(db, name))
-        dropPlaceTable(db, name);
+    int removed = 0;
+    QStringList tables;
+    for (const TableRow& row : rowsNamed(db, kPlaces, name)) {
+        if (deleteRow(db, kPlaces, row.rowId)) {
+            ++removed;
+            if (!tables.contains(storedName(row)))
+                tables << storedName(row);
+        }
+    }
+    for (const QString& table : tables) {
+        if (!isFixedTableName(table) && tableExists(db, table))
+            dropPlaceTable(db, table);
+    }
     transaction.commit();
     return removed;
 }
 
 QStringList placeNames(Database& db) { return namesIn(db, kPlaces); }
 
-void addCategory(Database& db, const QString& name)
+AddCategoryResult addCategory(Database& db, const QString& typed)
 {
+    const QString name = catalogName(typed);
+    if (name.isEmpty())
+        return AddCategoryResult::Empty;
+    Transaction transaction(db);
+    if (isRegistered(db, kCategories, name))
+        return AddCategoryResult::AlreadyRegistered;
     insertRow(db, kCategories, { { 1, name } });
+    transaction.commit();
+    return AddCategoryResult::Added;
 }
 
-int deleteCategory(Database& db, const QString& name)
+int deleteCategory(Database& db, const QString& typed)
 {
+    const QString name = catalogName(typed);
     Transaction transaction(db);
-    const int removed = deleteNamed(db, kCategories, name);
+    int removed = 0;
+    for (const TableRow& row : readTable(db, kCategories)) {
+        if (catalogName(storedName(row)) == name && deleteRow(db, kCategories, row.rowId))
+            ++removed;
+    }
     transaction.commit();
     return removed;
 }

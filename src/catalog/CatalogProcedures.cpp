@@ -34,7 +34,7 @@ AddPlaceResult AddPlace(App& app, const QString& name)
 
 void DeletePlace(App& app, const QString& name)
 {
-    if (app.state.place.isOpen() && app.state.place.name() == name)
+    if (app.state.place.isOpen() && catalogName(app.state.place.name()) == catalogName(name))
         app.state.place.close();
     try {
         deletePlace(app.state.db(), name);
@@ -58,7 +58,10 @@ void FillPlaceLists(App& app)
 void AddCategory(App& app, const QString& name)
 {
     try {
-        addCategory(app.state.db(), name);
+        // A name already listed needs no word: the list shows it.
+        if (addCategory(app.state.db(), name) == AddCategoryResult::Empty)
+            Ui::showMessage({ app.main.get(), QStringLiteral("費目の名前を入力してください。空白だけの名前は登録できません。"),
+                              QStringLiteral("注意"), QMessageBox::Ok, QMessageBox::Warning });
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("費目「%1」を追加できませんでした。").arg(name), error);
     }

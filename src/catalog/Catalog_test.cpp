@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using TestSupport::TempLedger;
+
 TEST(Places, AddingRegistersAndCreatesTogetherOrRefuses)
 {
     TestSupport::TempLedger ledger;
@@ -63,18 +65,89 @@ TEST(Places, RemovingTakesEveryRowOfTheNameAndItsTable)
     db->execute(QStringLiteral("CREATE TABLE \"迷子\" (x)"));
     EXPECT_EQ(deletePlace(*db, QStringLiteral("迷子")), 0);
     EXPECT_TRUE(tableExists(*db, QStringLiteral("迷子")));
-    EXPECT_EQ(deletePlace(*db, QStringLiteral("現金 ")), 0) << "names are compared exactly";
     EXPECT_EQ(placeNames(*db), QStringList { QStringLiteral("現金") });
 }
 
-TEST(Categories, DuplicatesAndExactComparison)
+TEST(CatalogNames, BlanksAreTrimmedAlikeWhenAddedFoundAndRemoved)
+{
+    const struct {
+        const char* typed;
+        const char* name; // empty: refused
+    } cases[] = {
+        { "　", "" },
+        { " ", "" },
+        { " 　 ", "" },
+        { "\t", "" },
+        { " 銀行　", "銀行" },
+        { "　給 料 ", "給 料" },
+    };
+    for (const auto& row : cases) {
+        const QString typed = QString::fromUtf8(row.typed);
+        const QString name = QString::fromUtf8(row.name);
+        SCOPED_TRACE(row.typed);
+        EXPECT_EQ(catalogName(typed), name);
+
+        TempLedger ledger;
+        auto db = ledger.open();
+        if (name.isEmpty()) {
+            EXPECT_EQ(addPlace(*db, typed), AddPlaceResult::Empty);
+            EXPECT_FALSE(addPlaceMessage(AddPlaceResult::Empty, typed).isEmpty());
+            EXPECT_EQ(addCategory(*db, typed), AddCategoryResult::Empty);
+            EXPECT_EQ(placeNames(*db), QStringList { QStringLiteral("現金") });
+            EXPECT_TRUE(categoryNames(*db).isEmpty());
+            EXPECT_FALSE(tableExists(*db, typed));
+            continue;
+        }
+        // Added trimmed, found again however it is padded, and removed by its typed form.
+        ASSERT_EQ(addPlace(*db, typed), AddPlaceResult::Added);
+        EXPECT_EQ(placeNames(*db), QStringList({ QStringLiteral("現金"), name }));
+        EXPECT_TRUE(tableExists(*db, name));
+        EXPECT_EQ(addPlace(*db, name + QStringLiteral("　")), AddPlaceResult::AlreadyRegistered);
+        EXPECT_EQ(deletePlace(*db, typed), 1);
+        EXPECT_FALSE(tableExists(*db, name));
+        EXPECT_EQ(placeNames(*db), QStringList { QStringLiteral("現金") });
+
+        ASSERT_EQ(addCategory(*db, typed), AddCategoryResult::Added);
+        EXPECT_EQ(addCategory(*db, QStringLiteral(" ") + name), AddCategoryResult::AlreadyRegistered);
+        EXPECT_EQ(categoryNames(*db), QStringList { name });
+        EXPECT_EQ(deleteCategory(*db, typed), 1);
+        EXPECT_TRUE(categoryNames(*db).isEmpty());
+    }
+}
+
+TEST(CatalogNames, PaddedNamesOfAnOlderFileCanBeRemoved)
+{
+    TempLedger ledger;
+    auto db = ledger.open();
+    // Stored untrimmed by an older program, each with its table.
+    for (const QString& name : { QStringLiteral("　"), QStringLiteral("銀行"), QStringLiteral("銀行 ") }) {
+        insertRow(*db, QStringLiteral("場所種類"), { { 1, name } });
+        db->execute(QStringLiteral("CREATE TABLE %1 (x)").arg(quoteIdentifier(name)));
+    }
+    // A name stored exactly as given goes alone: "銀行" keeps its own table and entries.
+    EXPECT_EQ(deletePlace(*db, QStringLiteral("銀行 ")), 1);
+    EXPECT_FALSE(tableExists(*db, QStringLiteral("銀行 ")));
+    EXPECT_TRUE(tableExists(*db, QStringLiteral("銀行")));
+    EXPECT_EQ(deletePlace(*db, QStringLiteral("　")), 1);
+    EXPECT_FALSE(tableExists(*db, QStringLiteral("　")));
+    EXPECT_EQ(placeNames(*db), QStringList({ QStringLiteral("現金"), QStringLiteral("銀行") }));
+
+    for (const QString& name : { QStringLiteral(" 食費"), QStringLiteral("食費"), QStringLiteral("　") })
+        insertRow(*db, QStringLiteral("費目"), { { 1, name } });
+    EXPECT_EQ(deleteCategory(*db, QStringLiteral("食費")), 2);
+    EXPECT_EQ(deleteCategory(*db, QStringLiteral(" ")), 1);
+    EXPECT_TRUE(categoryNames(*db).isEmpty());
+}
+
+TEST(Categories, CaseCountsAndANameIsRegisteredOnce)
 {
     TestSupport::TempLedger ledger;
     auto db = ledger.open();
     for (const char* name : { "Food", "food", "食費", "食費", "食費 " })
         addCategory(*db, QString::fromUtf8(name));
-    EXPECT_EQ(deleteCategory(*db, QStringLiteral("食費")), 2);
+    EXPECT_EQ(categoryNames(*db), QStringList({ "Food", "food", "食費" }));
+    EXPECT_EQ(deleteCategory(*db, QStringLiteral("食費")), 1);
     EXPECT_EQ(deleteCategory(*db, QStringLiteral("FOOD")), 0);
     EXPECT_EQ(deleteCategory(*db, QStringLiteral("全費目")), 0);
-    EXPECT_EQ(categoryNames(*db), QStringList({ "Food", "food", "食費 " }));
+    EXPECT_EQ(categoryNames(*db), QStringList({ "Food", "food" }));
 }

@@ -202,12 +202,12 @@ TEST_F(LedgerWindow, AddingAndRemovingPlacesRefillsTheListAndShowsTheFirst)
 TEST_F(LedgerWindow, CategoryListIsRefilledWithAllCategoriesSelected)
 {
     window().Combo3->setCurrentIndex(1);
-    AddCategory(*app, QStringLiteral("食費"));
+    AddCategory(*app, QStringLiteral("日用品"));
     FillCategoryLists(*app);
     QStringList entries;
     for (int i = 0; i < window().Combo3->count(); ++i)
         entries << window().Combo3->itemText(i);
-    EXPECT_EQ(entries, QStringList({ "全費目", "食費", "交通費", "食費" }));
+    EXPECT_EQ(entries, QStringList({ "全費目", "食費", "交通費", "日用品" }));
     EXPECT_EQ(window().Combo3->currentIndex(), 0);
     EXPECT_EQ(window().listModel->rowCount(), 2) << "the list shows every category again";
 }

@@ -1,5 +1,6 @@
 #include "recurring/RecurringInput.h"
 
+#include "catalog/Catalog.h"
 #include "core/TextRules.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ RecurringItem makeRecurringItem(int year, int monthIndex, int dayIndex, const QD
     item.day = dayIndex + 1;
     item.expiry = expiry;
     item.amount = amount;
-    item.place = place;
+    item.place = catalogName(place);
     item.lastProcessed = today.addDays(-1);
     item.category = category;
     item.note = note;
@@ -50,6 +51,12 @@ RecurringInputResult readRecurringInput(const RecurringInput& input, const QDate
     const std::optional<double> expiryNumber = strictNumber(input.expiryYear);
     if (input.expiryYear.trimmed().isEmpty() || (expiryNumber && *expiryNumber == 0))
         result.expiryYear = QString::number(today.year() + 1);
+
+    // A place of blanks would be stored as a name no place has, and fail at every start.
+    if (catalogName(input.place).isEmpty()) {
+        result.error = QStringLiteral("場所が空白だけです。記帳する場所の名前を入れてください。");
+        return result;
+    }
 
     int year = 0;
     if (!input.year.trimmed().isEmpty()) {

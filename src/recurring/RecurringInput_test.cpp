@@ -104,4 +104,31 @@ TEST(RecurringInput, RefusesInputTheConversionsCannotTake)
     }
 }
 
+TEST(RecurringInput, PlaceIsTrimmedAsAPlaceNameAndBlanksAreRefused)
+{
+    const struct {
+        const char* typed;
+        const char* place; // empty: refused with a message
+    } cases[] = {
+        { "　", "" },
+        { " ", "" },
+        { " 　 ", "" },
+        { " 銀行　", "銀行" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.typed);
+        RecurringInput input = filled();
+        input.place = QString::fromUtf8(row.typed);
+        const RecurringInputResult result = readRecurringInput(input, kToday);
+        EXPECT_TRUE(result.complete);
+        if (*row.place == 0) {
+            EXPECT_FALSE(result.item);
+            EXPECT_TRUE(result.error.contains(QStringLiteral("場所"))) << result.error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(result.item);
+        EXPECT_EQ(result.item->place, QString::fromUtf8(row.place));
+    }
+}
+
 } // namespace
