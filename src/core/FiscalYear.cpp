@@ -10,9 +10,13 @@ bool yearEndSettlementDue(const QDate& today, const std::optional<QString>& auto
         if (on && *on != 1)
             return false;
     }
-    const QDate start = parseDateText(startdate.value_or(Settings::kDefaultStartDate), today.year());
-    // Compared as month and day: the check passes on the start day of every year.
-    return start.isValid() && start.month() == today.month() && start.day() == today.day();
+    const QString text = startdate.value_or(Settings::kDefaultStartDate);
+    // A whole date names one day; only "m/d" stands for that day of every year.
+    const QDate whole = parseDateText(text);
+    if (whole.isValid())
+        return whole == today;
+    const QDate start = parseDateText(text, today.year());
+    return start.isValid() && start == today;
 }
 
 bool yearEndSettlementDue(const QDate& today)

@@ -60,6 +60,12 @@ TEST(FiscalYear, SettlementIsDueOnTheStartDayOnlyAndWhenSwitchedOn)
         { "29 February start in a common year", QDate(2027, 2, 28), absent, QStringLiteral("2/29"), false },
         { "29 February start in a leap year", QDate(2028, 2, 29), absent, QStringLiteral("2/29"), true },
         { "every year, not only the first", QDate(2031, 4, 1), absent, QStringLiteral("4/1"), true },
+        { "whole date, that day", QDate(2026, 4, 1), absent, QStringLiteral("2026/4/1"), true },
+        { "whole date, same day a year later", QDate(2027, 4, 1), absent, QStringLiteral("2026/4/1"), false },
+        { "whole date, same day a year earlier", QDate(2025, 4, 1), absent, QStringLiteral("2026/4/1"), false },
+        { "whole short date, that day", QDate(2026, 4, 1), absent, QStringLiteral("2026/04/01"), true },
+        { "whole ISO date, another year", QDate(2030, 4, 1), absent, QStringLiteral("2026-04-01"), false },
+        { "whole date, other day", QDate(2026, 4, 2), absent, QStringLiteral("2026/4/1"), false },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
