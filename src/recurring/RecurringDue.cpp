@@ -1,5 +1,7 @@
 #include "recurring/RecurringDue.h"
 
+#include "catalog/Catalog.h"
+
 #include <algorithm>
 
 namespace {
@@ -140,18 +142,20 @@ RecurringDecision decideRecurring(const StoredRecurringItem& stored, const QDate
         decision.action = RecurringDecision::Action::AlreadyProcessed;
         return decision;
     }
-    if (item.expiry <= today) {
-        decision.action = RecurringDecision::Action::Expire;
-        return decision;
-    }
+    const bool expired = item.expiry <= today;
     const QString problem = stored.problem.isEmpty() ? item.dateDefect() : stored.problem;
     if (!problem.isEmpty()) {
-        decision.action = RecurringDecision::Action::Refuse;
+        // Nothing such an item owes can be worked out, and every start has told so; at its
+        // expiry it goes as any other item does.
+        decision.action = expired ? RecurringDecision::Action::Expire : RecurringDecision::Action::Refuse;
         decision.reason = problem;
         return decision;
     }
 
-    decision.count = dueCount(item, item.lastProcessed, today);
+    // A start on the expiry day deletes the item before counting, so the day before the
+    // expiry is the last one that can owe an occurrence.
+    const QDate countUntil = expired ? item.expiry.addDays(-1) : today;
+    decision.count = dueCount(item, item.lastProcessed, countUntil);
     const std::optional<qint64> amount = dueAmount(item.amount, item.percent, decision.count);
     if (!amount) {
         decision.action = RecurringDecision::Action::Refuse;
@@ -159,17 +163,17 @@ RecurringDecision decideRecurring(const StoredRecurringItem& stored, const QDate
         return decision;
     }
     if (*amount == 0) {
-        decision.action = RecurringDecision::Action::NothingDue;
+        decision.action = expired ? RecurringDecision::Action::Expire : RecurringDecision::Action::NothingDue;
         return decision;
     }
 
-    decision.place = item.place.trimmed();
+    decision.place = catalogName(item.place);
     if (decision.place.isEmpty()) {
         decision.action = RecurringDecision::Action::Refuse;
         decision.reason = QStringLiteral("場所が指定されていません。");
         return decision;
     }
-    decision.action = RecurringDecision::Action::Post;
+    decision.action = expired ? RecurringDecision::Action::PostAndExpire : RecurringDecision::Action::Post;
     decision.entry.date = today;
     decision.entry.category = trimmedOrTemporary(item.category);
     decision.entry.note = trimmedOrTemporary(item.note);

@@ -4,9 +4,11 @@
 // records.
 //
 // Every occurrence is posted exactly once: an occurrence counts when it falls after the
-// last-processed day and on or before today. A day the month lacks (31 in April, 29–31 in
-// February) falls on that month's last day. The runs of a day post everything due since
-// the last one in a single entry dated that day.
+// last-processed day and on or before today, and before the item's expiry date (an item is
+// deleted on its expiry day before anything is counted, so that day is never owed). A day
+// the month lacks (31 in April, 29–31 in February) falls on that month's last day. The runs
+// of a day post everything due since the last one in a single entry dated that day; an
+// item found expired posts what it still owes the same way before it goes.
 
 #include "core/PlaceTable.h"
 #include "recurring/RecurringItem.h"
@@ -33,14 +35,15 @@ std::optional<qint64> dueAmount(qint64 amount, int percent, qint64 count);
 struct RecurringDecision {
     enum class Action {
         AlreadyProcessed, // processed today (or later) already
-        Expire,           // its expiry date has come: delete it, post nothing
+        Expire,           // its expiry date has come and it owes nothing: delete it
         NothingDue,       // no occurrence since the last run, or an amount of 0
         Post,             // post entry into place and record today
+        PostAndExpire,    // expired, owing occurrences before its expiry: post entry, then delete it
         Refuse,           // cannot be worked out: post nothing, keep the item, tell why
     };
     Action action = Action::NothingDue;
     qint64 count = 0;
-    QString place;     // trimmed
+    QString place;     // as a place name is compared (blanks trimmed)
     EntryValues entry; // dated today; "臨時" for a blank category or note; tax 0
     QString reason;    // for Refuse
 };

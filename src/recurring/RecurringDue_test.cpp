@@ -175,6 +175,48 @@ TEST(RecurringDue, DecidesWhatAStartUpDoesWithAnItem)
     }
 }
 
+TEST(RecurringDue, AnExpiredItemOwesWhatFellDueBeforeItsExpiryDay)
+{
+    using Action = RecurringDecision::Action;
+    struct Case {
+        const char* name;
+        RecurringItem item;
+        QDate last;
+        QDate expiry;
+        QDate today;
+        Action action;
+        double paidOut = 0;
+    };
+    RecurringItem blankPlace = item(Y, M, 25);
+    blankPlace.place = QStringLiteral("　");
+    const Case cases[] = {
+        { "one instalment between last run and expiry", item(Y, M, 25), d(2025, 12, 20), d(2026, 1, 1), d(2026, 1, 2), Action::PostAndExpire, 1000 },
+        { "a year missed over New Year: 12 instalments", item(Y, M, 10), d(2025, 1, 9), d(2026, 1, 1), d(2026, 2, 15), Action::PostAndExpire, 12000 },
+        { "found on the expiry day itself", item(Y, M, 10), d(2025, 11, 30), d(2026, 1, 1), d(2026, 1, 1), Action::PostAndExpire, 1000 },
+        { "an occurrence on the expiry day is not owed", item(Y, M, 1), d(2025, 12, 15), d(2026, 1, 1), d(2026, 1, 5), Action::Expire },
+        { "nothing missed: just deleted", item(Y, M, 10), d(2025, 12, 31), d(2026, 1, 1), d(2026, 3, 1), Action::Expire },
+        { "grown for two periods", item(Y, M, 10, 1000, 10), d(2025, 10, 31), d(2026, 1, 1), d(2026, 1, 2), Action::PostAndExpire, 1210 },
+        { "once-only item before its expiry", item(QStringLiteral("2025"), QStringLiteral("12"), 24), d(2025, 12, 1), d(2026, 1, 1), d(2026, 3, 1), Action::PostAndExpire, 1000 },
+        { "owing, but nowhere to post: kept and told", blankPlace, d(2025, 11, 30), d(2026, 1, 1), d(2026, 1, 2), Action::Refuse },
+        { "a month that is no month owes nothing countable", item(Y, QStringLiteral("13"), 1), d(2025, 1, 1), d(2026, 1, 1), d(2026, 1, 2), Action::Expire },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecurringItem value = row.item;
+        value.lastProcessed = row.last;
+        value.expiry = row.expiry;
+        const RecurringDecision decision = decideRecurring({ value, QString() }, row.today);
+        EXPECT_EQ(decision.action, row.action);
+        if (row.action == Action::Refuse)
+            EXPECT_FALSE(decision.reason.isEmpty());
+        if (row.action != Action::PostAndExpire)
+            continue;
+        EXPECT_EQ(decision.entry.date, row.today);
+        EXPECT_EQ(decision.entry.paidOut, row.paidOut);
+        EXPECT_EQ(decision.place, QStringLiteral("現金"));
+    }
+}
+
 TEST(RecurringItemRead, ReadsStoredRowsAndNamesWhatCannotBeRead)
 {
     const QVariantList sound { qint64(7), QStringLiteral("毎年"), QStringLiteral("毎月"), qint64(25), QStringLiteral("2027-01-01"),

@@ -1,24 +1,37 @@
 #include "recurring/RecurringPosting.h"
 
-#include "core/Tables.h"
 #include "recurring/RecurringDue.h"
 #include "recurring/RecurringItem.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
 // SQLite matches table names without regard to ASCII case, and only ASCII case.
+QString tableKey(const QString& name)
+{
+    QString key = name;
+    for (QChar& c : key) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return key;
+}
+
 bool sameTableName(const QString& a, const QString& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a.at(i).unicode();
-        const char16_t y = b.at(i).unicode();
-        auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-        if (fold(x) != fold(y))
-            return false;
-    }
-    return true;
+    return a.size() == b.size() && tableKey(a) == tableKey(b);
+}
+
+// Whole amounts as integers; a fraction is kept, never cut off.
+QVariant amountValue(double amount)
+{
+    if (std::trunc(amount) == amount && std::fabs(amount) < 9.0e15)
+        return QVariant(qint64(amount));
+    return QVariant(amount);
 }
 
 FieldValues entryFields(const EntryValues& entry)
@@ -27,11 +40,47 @@ FieldValues entryFields(const EntryValues& entry)
         { 0, entry.date },
         { 1, entry.category },
         { 2, entry.note },
-        { 3, qint64(entry.paidOut) },
-        { 4, qint64(entry.received) },
+        { 3, amountValue(entry.paidOut) },
+        { 4, amountValue(entry.received) },
         { 5, entry.taxFlag },
     };
 }
+
+bool contains(const QString& text, const char* part)
+{
+    return text.contains(QLatin1String(part), Qt::CaseInsensitive);
+}
+
+bool isBusy(const DatabaseError& error)
+{
+    const QString text = error.message();
+    return contains(text, "database is locked") || contains(text, "database table is locked") || contains(text, "busy");
+}
+
+// What a storage failure means for the user, SQLite's own words after it in parentheses.
+QString storageReason(const DatabaseError& error)
+{
+    const QString detail = error.message();
+    QString what;
+    if (isBusy(error))
+        what = QStringLiteral("ほかのプログラムが家計簿のファイルを使用中でした。そのプログラムを終えてから起動し直してください。");
+    else if (contains(detail, "disk is full"))
+        what = QStringLiteral("ディスクがいっぱいです。空きを作ってから起動し直してください。");
+    else if (contains(detail, "readonly"))
+        what = QStringLiteral("家計簿のファイルが読み取り専用です。書き込めるようにしてから起動し直してください。");
+    else if (contains(detail, "malformed") || contains(detail, "not a database"))
+        what = QStringLiteral("家計簿のファイルが壊れています。バックアップから戻してください。");
+    else if (contains(detail, "I/O error"))
+        what = QStringLiteral("ファイルの読み書きに失敗しました。ディスクを確かめてから起動し直してください。");
+    else
+        what = QStringLiteral("家計簿のファイルを読み書きできませんでした。");
+    return what + QStringLiteral("（%1）").arg(detail);
+}
+
+// A refusal of the program's own, already worded for the user.
+struct Refusal {
+    QString reason;
+};
 
 void recordProcessed(Database& db, qint64 rowId, const QDate& today)
 {
@@ -39,107 +88,225 @@ void recordProcessed(Database& db, qint64 rowId, const QDate& today)
         throw DatabaseError(QStringLiteral("定期収支の項目が見つかりません。"));
 }
 
-// Posts into the shown place through its ledger, so that the memory follows the file.
-void postIntoShown(Database& db, PlaceTable& shown, qint64 rowId, const RecurringDecision& decision, const QDate& today)
+// The ledger took a row the file did not keep: take it out of memory again.
+void forgetShownRow(Database& db, PlaceTable& shown, qint64 id)
 {
-    qint64 newId = -1;
     try {
-        Transaction transaction(db);
-        recordProcessed(db, rowId, today);
-        // Last, so that a failure before it leaves the ledger in memory untouched.
-        newId = shown.append(db, decision.entry);
-        transaction.commit();
+        shown.removeIds(db, { id });
     } catch (const DatabaseError&) {
-        if (newId >= 0) {
-            // The ledger took a row the file did not keep; take it out again.
-            try {
-                shown.removeIds(db, { newId });
-            } catch (const DatabaseError&) {
-                const QString name = shown.name();
-                try {
-                    shown.open(db, name);
-                } catch (const DatabaseError&) {
-                    // Nothing more can be read; the main window shows the place as empty.
-                }
-            }
+        const QString name = shown.name();
+        try {
+            shown.open(db, name);
+        } catch (const DatabaseError&) {
+            // Nothing more can be read; the main window shows the place as empty.
         }
+    }
+}
+
+// Inside the caller's unit: checks the place, writes the entry and records the item (today
+// as its day, or its deletion). Returns the shown ledger's new ID, or -1 when the entry went
+// elsewhere. Throws DatabaseError, or Refusal for a place that cannot take it.
+qint64 postInsideUnit(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today)
+{
+    const bool intoShown = shown.isOpen() && sameTableName(shown.name(), decision.place);
+    // The shown place was read whole when it was opened; another place is read here once.
+    const QString problem = placeTableProblem(db, decision.place, intoShown ? TableScan::No : TableScan::Yes);
+    if (!problem.isEmpty())
+        throw Refusal { problem };
+
+    if (decision.action == RecurringDecision::Action::PostAndExpire) {
+        if (!deleteRow(db, kRecurringTableName, itemRowId))
+            throw DatabaseError(QStringLiteral("定期収支の項目が見つかりません。"));
+    } else {
+        recordProcessed(db, itemRowId, today);
+    }
+    if (!intoShown) {
+        insertRow(db, decision.place, entryFields(decision.entry));
+        return -1;
+    }
+    // Last, so that a failure before it leaves the ledger in memory untouched.
+    return shown.append(db, decision.entry);
+}
+
+// The item as stored now, when it is still the one the stale row showed.
+std::optional<TableRow> rereadItem(Database& db, const TableRow& stale)
+{
+    const QStringList columns = columnNames(db, kRecurringTableName);
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted << quoteIdentifier(column);
+    Statement query(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(quoted.join(QLatin1String(", ")), quoteIdentifier(kRecurringTableName)));
+    query.bind(1, stale.rowId);
+    if (!query.step())
+        return std::nullopt;
+    TableRow fresh;
+    fresh.rowId = stale.rowId;
+    for (int column = 0; column < columns.size(); ++column)
+        fresh.values << query.columnValue(column);
+    // A row deleted and its rowid given to another item is not the item that looked due.
+    if (fresh.values.value(RecurringColumn::Id) != stale.values.value(RecurringColumn::Id))
+        return std::nullopt;
+    return fresh;
+}
+
+enum class Outcome { Skipped, Posted, PostedAndExpired, Expired };
+
+// One item in one unit, decided from the row as the unit reads it.
+Outcome applyItem(Database& db, PlaceTable& shown, const TableRow& stale, const QDate& today)
+{
+    qint64 shownId = -1;
+    try {
+        Transaction unit(db);
+        const std::optional<TableRow> fresh = rereadItem(db, stale);
+        if (!fresh) {
+            unit.commit();
+            return Outcome::Skipped;
+        }
+        const RecurringDecision decision = decideRecurring(readRecurringItem(fresh->values), today);
+        Outcome outcome = Outcome::Skipped;
+        switch (decision.action) {
+        case RecurringDecision::Action::AlreadyProcessed:
+        case RecurringDecision::Action::NothingDue:
+            break;
+        case RecurringDecision::Action::Refuse:
+            throw Refusal { decision.reason };
+        case RecurringDecision::Action::Expire:
+            deleteRow(db, kRecurringTableName, fresh->rowId);
+            outcome = Outcome::Expired;
+            break;
+        case RecurringDecision::Action::Post:
+        case RecurringDecision::Action::PostAndExpire:
+            shownId = postInsideUnit(db, shown, fresh->rowId, decision, today);
+            outcome = decision.action == RecurringDecision::Action::Post ? Outcome::Posted : Outcome::PostedAndExpired;
+            break;
+        }
+        unit.commit();
+        return outcome;
+    } catch (const DatabaseError&) {
+        if (shownId >= 0)
+            forgetShownRow(db, shown, shownId);
         throw;
     }
 }
 
-void postIntoOther(Database& db, qint64 rowId, const RecurringDecision& decision, const QDate& today)
-{
-    if (isFixedTableName(decision.place))
-        throw DatabaseError(QStringLiteral("「%1」は場所ではありません。").arg(decision.place));
-    if (!tableExists(db, decision.place))
-        throw DatabaseError(QStringLiteral("場所「%1」のテーブルがありません。").arg(decision.place));
-    Transaction transaction(db);
-    recordProcessed(db, rowId, today);
-    insertRow(db, decision.place, entryFields(decision.entry));
-    transaction.commit();
-}
-
 } // namespace
+
+QString placeTableProblem(Database& db, const QString& name, TableScan scan)
+{
+    if (isFixedTableName(name))
+        return QStringLiteral("「%1」は場所ではありません。").arg(name);
+    Statement info(db, QStringLiteral("SELECT cid, type, pk FROM pragma_table_info(?1) ORDER BY cid"));
+    info.bind(1, name);
+    int columns = 0;
+    int keys = 0;
+    bool integerKeyAtId = false;
+    while (info.step()) {
+        ++columns;
+        if (info.columnInt64(2) > 0) {
+            ++keys;
+            integerKeyAtId = info.columnInt64(0) == 6 && info.columnText(1).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (columns == 0)
+        return QStringLiteral("場所「%1」のテーブルがありません。").arg(name);
+    if (columns != 7)
+        return QStringLiteral("場所「%1」のテーブルは列が %2 個あり、場所の 7 列の形ではありません。").arg(name).arg(columns);
+    if (keys != 1 || !integerKeyAtId)
+        return QStringLiteral("場所「%1」のテーブルには、行を見分ける整数の ID（INTEGER PRIMARY KEY）がありません。").arg(name);
+    if (scan == TableScan::Yes) {
+        try {
+            Statement all(db, QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(name)));
+            while (all.step()) {
+            }
+        } catch (const DatabaseError& error) {
+            return QStringLiteral("場所「%1」のテーブルを読めません。%2").arg(name, storageReason(error));
+        }
+    }
+    return QString();
+}
 
 void PostRecurringEntry(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today)
 {
-    if (shown.isOpen() && sameTableName(shown.name(), decision.place))
-        postIntoShown(db, shown, itemRowId, decision, today);
-    else
-        postIntoOther(db, itemRowId, decision, today);
+    qint64 shownId = -1;
+    try {
+        Transaction unit(db);
+        shownId = postInsideUnit(db, shown, itemRowId, decision, today);
+        unit.commit();
+    } catch (const Refusal& refusal) {
+        throw DatabaseError(refusal.reason);
+    } catch (const DatabaseError&) {
+        if (shownId >= 0)
+            forgetShownRow(db, shown, shownId);
+        throw;
+    }
+}
+
+RecurringRunResult applyRecurringRows(Database& db, PlaceTable& shown, const QList<TableRow>& rows, const QDate& today)
+{
+    RecurringRunResult result;
+    // After the file was found busy, every later item would wait out the busy timeout in
+    // turn; they are listed with the same reason instead and posted at the next start.
+    QString busyReason;
+    for (const TableRow& row : rows) {
+        const StoredRecurringItem stored = readRecurringItem(row.values);
+        auto fail = [&](const QString& reason) {
+            result.failures.append({ stored.item.id, recurringItemDescription(stored.item), reason });
+        };
+        // The stale row only says whether the item is worth a unit; what the unit does is
+        // decided again from the row it reads.
+        const RecurringDecision looks = decideRecurring(stored, today);
+        if (looks.action == RecurringDecision::Action::AlreadyProcessed || looks.action == RecurringDecision::Action::NothingDue)
+            continue;
+        if (!busyReason.isEmpty()) {
+            fail(busyReason);
+            continue;
+        }
+        try {
+            switch (applyItem(db, shown, row, today)) {
+            case Outcome::Skipped:
+                break;
+            case Outcome::Posted:
+                ++result.posted;
+                break;
+            case Outcome::PostedAndExpired:
+                ++result.posted;
+                ++result.expired;
+                break;
+            case Outcome::Expired:
+                ++result.expired;
+                break;
+            }
+        } catch (const Refusal& refusal) {
+            fail(refusal.reason);
+        } catch (const DatabaseError& error) {
+            fail(storageReason(error));
+            if (isBusy(error))
+                busyReason = storageReason(error);
+        }
+    }
+    return result;
 }
 
 RecurringRunResult applyRecurringEntries(Database& db, PlaceTable& shown, const QDate& today)
 {
-    RecurringRunResult result;
     QList<TableRow> rows;
     try {
         rows = readTable(db, kRecurringTableName);
     } catch (const DatabaseError& error) {
-        result.tableError = error.message();
+        RecurringRunResult result;
+        result.tableError = storageReason(error);
         return result;
     }
-
-    for (const TableRow& row : rows) {
-        const StoredRecurringItem stored = readRecurringItem(row.values);
-        const RecurringDecision decision = decideRecurring(stored, today);
-        auto fail = [&](const QString& reason) {
-            result.failures.append({ stored.item.id, recurringItemDescription(stored.item), reason });
-        };
-        try {
-            switch (decision.action) {
-            case RecurringDecision::Action::AlreadyProcessed:
-            case RecurringDecision::Action::NothingDue:
-                break;
-            case RecurringDecision::Action::Expire:
-                deleteRow(db, kRecurringTableName, row.rowId);
-                ++result.expired;
-                break;
-            case RecurringDecision::Action::Refuse:
-                fail(decision.reason);
-                break;
-            case RecurringDecision::Action::Post:
-                PostRecurringEntry(db, shown, row.rowId, decision, today);
-                ++result.posted;
-                break;
-            }
-        } catch (const DatabaseError& error) {
-            fail(error.message());
-        }
-    }
-    return result;
+    return applyRecurringRows(db, shown, rows, today);
 }
 
 QString recurringFailureMessage(const RecurringRunResult& result)
 {
     if (result.ok())
         return QString();
-    QString text;
-    if (!result.tableError.isEmpty()) {
-        text = QStringLiteral("定期収支を読めなかったため、記帳できませんでした。\n%1").arg(result.tableError);
-        return text;
-    }
-    text = QStringLiteral("次の定期収支を記帳できませんでした。処理日は変えていないので、直せば次の起動時に記帳されます。\n");
+    if (!result.tableError.isEmpty())
+        return QStringLiteral("定期収支を読めなかったため、記帳できませんでした。処理日は変えていないので、読めるようになれば次の起動時に記帳されます。\n%1").arg(result.tableError);
+    QString text = QStringLiteral("次の定期収支を記帳できませんでした。処理日は変えていないので、直せば次の起動時に記帳されます。\n");
     for (const RecurringFailure& failure : result.failures)
         text += QStringLiteral("\n・%1\n　%2").arg(failure.item, failure.reason);
     return text;

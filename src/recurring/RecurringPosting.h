@@ -1,11 +1,15 @@
 #pragma once
-// The start-up run over "定期収支": every item once, in stored order. An expired item is
-// deleted; an item with occurrences due gets one entry dated today in its place and today
-// as its last-processed day, both in one transaction. An item that cannot be posted keeps
+// The start-up run over "定期収支": every item once, in stored order. An item with
+// occurrences due gets one entry dated today in its place and today as its last-processed
+// day, both in one transaction; an expired item first gets the entry for what fell due
+// before its expiry and is then deleted, again in one transaction. Each item is read again
+// inside the transaction that acts on it, so an item another connection has posted,
+// changed or deleted meanwhile is never posted twice. An item that cannot be posted keeps
 // its last-processed day, so nothing it owes is lost, and is listed for the user.
 
 #include "core/Database.h"
 #include "core/PlaceTable.h"
+#include "core/Tables.h"
 
 #include <QDate>
 #include <QList>
@@ -16,7 +20,7 @@ struct RecurringDecision;
 struct RecurringFailure {
     qint64 id = 0;
     QString item;   // a description the user recognises
-    QString reason;
+    QString reason; // in Japanese; technical detail, if any, in parentheses at the end
 };
 
 struct RecurringRunResult {
@@ -34,10 +38,26 @@ struct RecurringRunResult {
 // The shown ledger stays open whatever happens.
 RecurringRunResult applyRecurringEntries(Database& db, PlaceTable& shown, const QDate& today);
 
-// Writes the decided entry into its place and today into the item (the row itemRowId of
-// "定期収支"), both or neither. Into the shown place through its ledger, elsewhere
-// directly; a place without a table, or a fixed table, is refused. Throws DatabaseError.
+// The same run over rows of "定期収支" read earlier, however stale: they only say which
+// items to look at. An item that looks due is read again by its rowid inside its own unit
+// and decided afresh with the same today; one that is gone, was replaced or is no longer
+// due is skipped quietly and counted nowhere.
+RecurringRunResult applyRecurringRows(Database& db, PlaceTable& shown, const QList<TableRow>& rows, const QDate& today);
+
+// Carries out a Post or PostAndExpire decision for the item at rowid itemRowId of
+// "定期収支": the entry into its place, then today as the item's last-processed day (Post)
+// or the item deleted (PostAndExpire), all or nothing. Into the shown place through its
+// ledger, elsewhere directly; a place whose table fails placeTableProblem() is refused.
+// Amounts are written as numbers: whole ones as integers, a fraction kept. Throws
+// DatabaseError.
 void PostRecurringEntry(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today);
+
+enum class TableScan { No, Yes };
+// Why entries cannot be posted into the table of the place name, in Japanese: no such
+// table, a fixed table, not the seven columns of a place, no INTEGER PRIMARY KEY at the ID
+// (column 6), or (with TableScan::Yes, reading every row) a table SQLite cannot read.
+// Empty when it can take entries.
+QString placeTableProblem(Database& db, const QString& name, TableScan scan);
 
 // One message listing what could not be posted and why; empty when everything went well.
 QString recurringFailureMessage(const RecurringRunResult& result);
