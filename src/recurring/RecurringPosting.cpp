@@ -103,16 +103,24 @@ void forgetShownRow(Database& db, PlaceTable& shown, qint64 id)
     }
 }
 
+// What placeTableProblem() found for each place during one run, so that a large place is
+// read through once however many items post into it.
+using PlaceChecks = QHash<QString, QString>;
+
 // Inside the caller's unit: checks the place, writes the entry and records the item (today
 // as its day, or its deletion). Returns the shown ledger's new ID, or -1 when the entry went
 // elsewhere. Throws DatabaseError, or Refusal for a place that cannot take it.
-qint64 postInsideUnit(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today)
+qint64 postInsideUnit(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today,
+                      PlaceChecks& checks)
 {
     const bool intoShown = shown.isOpen() && sameTableName(shown.name(), decision.place);
     // The shown place was read whole when it was opened; another place is read here once.
-    const QString problem = placeTableProblem(db, decision.place, intoShown ? TableScan::No : TableScan::Yes);
-    if (!problem.isEmpty())
-        throw Refusal { problem };
+    const QString key = QString::number(int(intoShown)) + tableKey(decision.place);
+    auto checked = checks.constFind(key);
+    if (checked == checks.constEnd())
+        checked = checks.insert(key, placeTableProblem(db, decision.place, intoShown ? TableScan::No : TableScan::Yes));
+    if (!checked.value().isEmpty())
+        throw Refusal { checked.value() };
 
     if (decision.action == RecurringDecision::Action::PostAndExpire) {
         if (!deleteRow(db, kRecurringTableName, itemRowId))
@@ -152,7 +160,7 @@ std::optional<TableRow> rereadItem(Database& db, const TableRow& stale)
 enum class Outcome { Skipped, Posted, PostedAndExpired, Expired };
 
 // One item in one unit, decided from the row as the unit reads it.
-Outcome applyItem(Database& db, PlaceTable& shown, const TableRow& stale, const QDate& today)
+Outcome applyItem(Database& db, PlaceTable& shown, const TableRow& stale, const QDate& today, PlaceChecks& checks)
 {
     qint64 shownId = -1;
     try {
@@ -176,7 +184,7 @@ Outcome applyItem(Database& db, PlaceTable& shown, const TableRow& stale, const 
             break;
         case RecurringDecision::Action::Post:
         case RecurringDecision::Action::PostAndExpire:
-            shownId = postInsideUnit(db, shown, fresh->rowId, decision, today);
+            shownId = postInsideUnit(db, shown, fresh->rowId, decision, today, checks);
             outcome = decision.action == RecurringDecision::Action::Post ? Outcome::Posted : Outcome::PostedAndExpired;
             break;
         }
@@ -230,7 +238,8 @@ void PostRecurringEntry(Database& db, PlaceTable& shown, qint64 itemRowId, const
     qint64 shownId = -1;
     try {
         Transaction unit(db);
-        shownId = postInsideUnit(db, shown, itemRowId, decision, today);
+        PlaceChecks checks;
+        shownId = postInsideUnit(db, shown, itemRowId, decision, today, checks);
         unit.commit();
     } catch (const Refusal& refusal) {
         throw DatabaseError(refusal.reason);
@@ -247,6 +256,7 @@ RecurringRunResult applyRecurringRows(Database& db, PlaceTable& shown, const QLi
     // After the file was found busy, every later item would wait out the busy timeout in
     // turn; they are listed with the same reason instead and posted at the next start.
     QString busyReason;
+    PlaceChecks checks;
     for (const TableRow& row : rows) {
         const StoredRecurringItem stored = readRecurringItem(row.values);
         auto fail = [&](const QString& reason) {
@@ -262,7 +272,7 @@ RecurringRunResult applyRecurringRows(Database& db, PlaceTable& shown, const QLi
             continue;
         }
         try {
-            switch (applyItem(db, shown, row, today)) {
+            switch (applyItem(db, shown, row, today, checks)) {
             case Outcome::Skipped:
                 break;
             case Outcome::Posted:
@@ -307,7 +317,11 @@ QString recurringFailureMessage(const RecurringRunResult& result)
     if (!result.tableError.isEmpty())
         return QStringLiteral("定期収支を読めなかったため、記帳できませんでした。処理日は変えていないので、読めるようになれば次の起動時に記帳されます。\n%1").arg(result.tableError);
     QString text = QStringLiteral("次の定期収支を記帳できませんでした。処理日は変えていないので、直せば次の起動時に記帳されます。\n");
-    for (const RecurringFailure& failure : result.failures)
+    // A message box taller than the screen cannot be closed; the rest are counted.
+    constexpr qsizetype kListed = 20;
+    for (const RecurringFailure& failure : result.failures.mid(0, kListed))
         text += QStringLiteral("\n・%1\n　%2").arg(failure.item, failure.reason);
+    if (result.failures.size() > kListed)
+        text += QStringLiteral("\n\nほかに %1 件の定期収支も記帳できませんでした。").arg(result.failures.size() - kListed);
     return text;
 }

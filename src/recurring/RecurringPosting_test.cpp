@@ -477,6 +477,10 @@ TEST_F(RecurringTwoConnections, AFileHeldByAnotherWriterKeepsEveryItemAndSaysSo)
     for (const RecurringFailure& failure : held.failures)
         EXPECT_TRUE(failure.reason.startsWith(QStringLiteral("ほかのプログラムが家計簿のファイルを使用中でした。"))) << failure.reason.toStdString();
     EXPECT_EQ(shownFirst.count(), 0);
+    // One message the user can close: twenty items named, the rest counted.
+    const QString message = recurringFailureMessage(held);
+    EXPECT_EQ(message.count(QStringLiteral("\n・")), 20);
+    EXPECT_TRUE(message.contains(QStringLiteral("ほかに 180 件"))) << message.toStdString();
 
     EXPECT_EQ(applyRecurringEntries(*first, shownFirst, today).posted, kItems);
     expectEachItemPostedOnce();

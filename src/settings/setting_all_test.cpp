@@ -296,7 +296,8 @@ TEST_F(SettingDialog, PlacesAreRefusedAddedAndRemovedWithConfirmation)
         const char* name;
         const char* says;
     };
-    for (const Refusal& refusal : { Refusal { "現金", "既に登録" }, Refusal { "定期収支", "場所の名前にできません" } }) {
+    for (const Refusal& refusal : { Refusal { "現金", "既に登録" }, Refusal { " 現金　", "既に登録" }, Refusal { "定期収支", "場所の名前にできません" },
+                                    Refusal { "　 ", "空白だけ" } }) {
         SCOPED_TRACE(refusal.name);
         dialog->Text8->setText(QString::fromUtf8(refusal.name));
         QTest::mouseClick(dialog->Command7, Qt::LeftButton);
@@ -361,6 +362,14 @@ TEST_F(SettingDialog, CategoriesAreAddedAndRemovedEverywhere)
     QTest::mouseClick(dialog->Command5, Qt::LeftButton);
     EXPECT_EQ(entries(dialog->List1), QStringList { QStringLiteral("全費目") });
     EXPECT_TRUE(entries(dialog->List3).isEmpty());
+
+    // A name of blanks is refused and told; nothing is added.
+    const qsizetype told = messages.requests().size();
+    dialog->Text7->setText(QStringLiteral("　"));
+    QTest::mouseClick(dialog->Command6, Qt::LeftButton);
+    ASSERT_EQ(messages.requests().size(), told + 1);
+    EXPECT_TRUE(messages.requests().last().text.contains(QStringLiteral("空白だけ")));
+    EXPECT_EQ(entries(dialog->List1), QStringList { QStringLiteral("全費目") });
 }
 
 TEST_F(SettingDialog, ClearEmptiesTheRecurringInputAndGrowthRateFollowsItsSwitch)
