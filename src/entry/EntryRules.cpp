@@ -77,7 +77,11 @@ std::optional<QString> taxedAmountText(QStringView amountText, Qt::CheckState st
     const double result = state == Qt::Checked ? *amount * factor : *amount / factor;
     if (!std::isfinite(result))
         return std::nullopt;
-    return numberText(roundShownAmount(result));
+    // The box must stay one a save can read.
+    const double rounded = roundShownAmount(result);
+    if (std::fabs(rounded) > kMaxTypedAmount)
+        return std::nullopt;
+    return numberText(rounded);
 }
 
 bool updateEntryInTable(Database& db, const QString& table, qint64 id, const EntryValues& values)

@@ -63,6 +63,8 @@ TEST(TaxedAmountText, AppliesAndRemovesTheTax)
         { "rate empty", "1000", Qt::Checked, "", {} },
         { "rate only blanks", "1000", Qt::Checked, "　", {} },
         { "rate -100 off divides by zero", "1000", Qt::Unchecked, "-100", {} },
+        { "result beyond what a save reads", "999,999,999,999,999", Qt::Checked, absent, {} },
+        { "the largest result a save reads", "952,380,952,380,951", Qt::Checked, absent, "999999999999999" },
         { "third state", "1000", Qt::PartiallyChecked, absent, {} },
     };
     for (const TaxCase& row : cases) {
