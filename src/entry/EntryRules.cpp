@@ -67,10 +67,8 @@ std::optional<QString> taxedAmountText(QStringView amountText, Qt::CheckState st
     const std::optional<double> amount = typedAmount(amountText);
     if (!amount || !(*amount > 0))
         return std::nullopt;
-    std::optional<double> rate = Settings::kDefaultTax;
-    // An empty stored rate is no rate: only a box the user is typing in reads empty as 0.
-    if (taxSetting)
-        rate = taxSetting->trimmed().isEmpty() ? std::nullopt : typedAmount(*taxSetting);
+    // The stored rate is the text the settings dialog took by the same rule.
+    const std::optional<double> rate = taxSetting ? typedAmount(*taxSetting) : std::optional<double>(Settings::kDefaultTax);
     if (!rate)
         return std::nullopt;
     const double factor = *rate / 100 + 1;

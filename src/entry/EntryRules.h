@@ -43,9 +43,9 @@ QStringList offeredCategories(const QStringList& mainCategories, OfferTemporary 
 // The amount of the paid-out box after a click on the tax box: times (tax / 100 + 1) when
 // the box became checked, divided by it when unchecked, rounded to a whole number with
 // halves away from zero. The box and the stored "tax" text (absent: 5) are read by the
-// typed-amount rule, as a save reads them. Nothing when the amount is unreadable or not
-// greater than 0, the setting is empty or unreadable, the result is larger than an amount
-// may be typed, or the box is in its third state.
+// typed-amount rule, as a save and the settings dialog read them (an empty rate is 0).
+// Nothing when the amount is unreadable or not greater than 0, the setting is unreadable,
+// the result is larger than an amount may be typed, or the box is in its third state.
 std::optional<QString> taxedAmountText(QStringView amountText, Qt::CheckState state,
                                        const std::optional<QString>& taxSetting);
 

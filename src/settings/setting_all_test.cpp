@@ -137,13 +137,13 @@ TEST_F(SettingDialog, StoresTheTextsExactlyAsShown)
     EXPECT_FALSE(dialog->Check3->isChecked());
     EXPECT_FALSE(dialog->Check4->isChecked());
 
-    dialog->Text1->setText(QStringLiteral("　１０ ")); // read as any typed amount, stored plain
+    dialog->Text1->setText(QStringLiteral("　１０ ")); // readable as any typed amount: stored as typed
     dialog->Combo1->setCurrentIndex(3);
     dialog->Combo2->setCurrentIndex(0);
     dialog->Check4->setChecked(true);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     EXPECT_TRUE(messages.requests().isEmpty());
-    EXPECT_EQ(stored(Settings::kTax), QStringLiteral("10"));
+    EXPECT_EQ(stored(Settings::kTax), QStringLiteral("　１０ "));
     EXPECT_EQ(stored(Settings::kStartDate), QStringLiteral("4/1"));
     EXPECT_EQ(stored(Settings::kAutoWms), QStringLiteral("0"));
     EXPECT_EQ(stored(Settings::kAutoSyk), QStringLiteral("1"));
@@ -169,7 +169,7 @@ TEST_F(SettingDialog, AnUnreadableTaxRateIsToldAndNothingIsStored)
     // An empty box is a rate of 0, as an empty amount is 0.
     dialog->Text1->clear();
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    EXPECT_EQ(stored(Settings::kTax), QStringLiteral("0"));
+    EXPECT_EQ(stored(Settings::kTax), QString());
     EXPECT_EQ(stored(Settings::kOperator), QStringLiteral("花子"));
 }
 
