@@ -30,7 +30,6 @@ struct YearSummary {
     double income = 0; // I
     double expense = 0; // E
     double balance() const; // I − E, exactly as the status bar's balance
-
 };
 
 // The first day the summary counts: the same day a year before today. From 29 February
