@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,151 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
+enum class AmountReading { Read, NotANumber, TooLarge };
+
+struct ReadAmount {
+    AmountReading reading = AmountReading::NotANumber;
+    double value = 0;
+};
+
+// The ASCII form of a character an input method may give in full width; others unchanged.
+QChar narrowForm(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0xFF10 && u <= 0xFF19)
+        return QChar(char16_t(u'0' + (u - 0xFF10)));
+    switch (u) {
+    case 0xFF0B: return QLatin1Char('+'); // ＋
+    case 0xFF0D: // －
+    case 0x2212: return QLatin1Char('-'); // − minus sign
+    case 0xFF0E: return QLatin1Char('.'); // ．
+    case 0xFF0C: return QLatin1Char(','); // ，
+    case 0xFFE5: return QChar(0x00A5); // ￥
+    case 0x3000: return QLatin1Char(' ');
+    default: return c;
+    }
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+ReadAmount readAmount(QStringView typed)
+{
+    QString text;
+    text.reserve(typed.size());
+    for (const QChar c : typed)
+        text += narrowForm(c);
+    qsizetype at = 0, end = text.size();
+    while (at < end && isBlank(text.at(at)))
+        ++at;
+    while (end > at && isBlank(text.at(end - 1)))
+        --end;
+    if (at == end)
+        return { AmountReading::Read, 0 };
+
+    auto skipBlanks = [&] {
+        while (at < end && isBlank(text.at(at)))
+            ++at;
+    };
+    // A sign, the yen sign, or both in either order ("-¥500", "¥-500").
+    bool negative = false, hasSign = false, yen = false;
+    for (;;) {
+        const QChar c = at < end ? text.at(at) : QChar();
+        if (!hasSign && (c == QLatin1Char('+') || c == QLatin1Char('-'))) {
+            hasSign = true;
+            negative = c == QLatin1Char('-');
+            ++at;
+        } else if (!yen && c == QChar(0x00A5)) {
+            yen = true;
+            ++at;
+            skipBlanks();
+        } else {
+            break;
+        }
+    }
+
+    // Whole part: plain digits, or groups of three after a first group of one to three.
+    QByteArray number = negative ? "-" : "";
+    qsizetype groupLength = 0;
+    bool grouped = false, digits = false;
+    for (; at < end; ++at) {
+        const QChar c = text.at(at);
+        if (isAsciiDigit(c)) {
+            number += char(c.unicode());
+            ++groupLength;
+            digits = true;
+            if (grouped && groupLength > 3)
+                return {};
+        } else if (c == QLatin1Char(',')) {
+            if (groupLength == 0 || groupLength > 3 || (grouped && groupLength != 3))
+                return {};
+            grouped = true;
+            groupLength = 0;
+        } else {
+            break;
+        }
+    }
+    if (grouped && groupLength != 3)
+        return {};
+    if (at < end && text.at(at) == QLatin1Char('.')) {
+        number += '.';
+        for (++at; at < end && isAsciiDigit(text.at(at)); ++at) {
+            number += char(text.at(at).unicode());
+            digits = true;
+        }
+    }
+    if (!digits)
+        return {};
+    skipBlanks();
+    if (at < end && text.at(at) == QChar(0x5186)) // 円
+        ++at;
+    if (at != end)
+        return {};
+
+    // A lone "." was ruled out above; "5." and ".5" read as 5 and 0.5.
+    if (number.endsWith('.'))
+        number.chop(1);
+    if (number.startsWith(".") || number.startsWith("-."))
+        number.insert(number.indexOf('.'), '0');
+    double value = 0;
+    const auto [last, error] = std::from_chars(number.constData(), number.constData() + number.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return { AmountReading::TooLarge, 0 };
+    if (error != std::errc() || last != number.constData() + number.size() || !std::isfinite(value))
+        return {};
+    if (std::fabs(value) > kMaxTypedAmount)
+        return { AmountReading::TooLarge, 0 };
+    return { AmountReading::Read, value == 0 ? 0.0 : value }; // "-0" is 0
+}
+
 } // namespace
+
+std::optional<double> typedAmount(QStringView text)
+{
+    const ReadAmount read = readAmount(text);
+    if (read.reading != AmountReading::Read)
+        return std::nullopt;
+    return read.value;
+}
+
+QString typedAmountRefusal(const QString& box, QStringView text)
+{
+    // A message box cannot show a page of text; the start of it is enough to find it.
+    constexpr qsizetype kShown = 40;
+    const QString shown = text.size() > kShown ? text.left(kShown).toString() + QStringLiteral("…") : text.toString();
+    switch (readAmount(text).reading) {
+    case AmountReading::Read:
+        return QString();
+    case AmountReading::TooLarge:
+        return QStringLiteral("%1「%2」は大きすぎます。-999999999999999 から 999999999999999 までの数を入力してください。")
+            .arg(box, shown);
+    case AmountReading::NotANumber:
+        break;
+    }
+    return QStringLiteral("%1「%2」を読めません。数字で入力してください。").arg(box, shown);
+}
 
 double leadingNumber(QStringView text)
 {

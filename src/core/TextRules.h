@@ -17,6 +17,21 @@ double leadingNumber(QStringView text);
 // conversion would take it; nothing otherwise.
 std::optional<double> strictNumber(QStringView text);
 
+// The largest amount, in either sign, that a user may type: fifteen digits, exact as a
+// double and as the plain number text of the ledger.
+inline constexpr double kMaxTypedAmount = 999'999'999'999'999;
+
+// An amount the user typed, read the one way every amount box reads it. Blanks around it
+// (ASCII and the ideographic space U+3000) are ignored; full-width digits, signs (also the
+// minus sign U+2212), point and comma count as their ASCII forms; digits may be grouped by
+// threes with commas ("1,280", "１，２８０"); a leading ¥ or ￥ and a trailing 円 may stand
+// beside the number. An empty text is 0; a fraction is kept. Nothing for anything else:
+// words, exponents, NaN or infinity, or more than kMaxTypedAmount either way.
+std::optional<double> typedAmount(QStringView text);
+// The message refusing a typed amount: names the box ("出金の金額"), quotes what was typed
+// and says what to type instead. Empty when the text is a readable amount.
+QString typedAmountRefusal(const QString& box, QStringView text);
+
 // Plain decimal text: no grouping, a minus sign when negative, a point only for a
 // fraction, at most 15 significant digits; exponent form from 1E+15 and below 1E-04.
 QString numberText(double value);

@@ -137,7 +137,12 @@ bool SaveEntry(App& app)
     if (!editor)
         return false;
     const int mode = EntryEditorMode(app);
-    const EntryValues values = entryValuesFromForm(editor->form());
+    const EntryFormReading reading = readEntryForm(editor->form());
+    if (!reading.values) {
+        tellNotSaved(editor, reading.refusal);
+        return false;
+    }
+    const EntryValues& values = *reading.values;
     try {
         if (mode == kNewEntry) {
             PlaceTable& place = app.state.place;

@@ -29,16 +29,22 @@ double roundShownAmount(double value)
 
 } // namespace
 
-EntryValues entryValuesFromForm(const EntryForm& form)
+EntryFormReading readEntryForm(const EntryForm& form)
 {
+    const std::optional<double> paidOut = typedAmount(form.paidOut);
+    if (!paidOut)
+        return { std::nullopt, typedAmountRefusal(QStringLiteral("出金の金額"), form.paidOut) };
+    const std::optional<double> received = typedAmount(form.received);
+    if (!received)
+        return { std::nullopt, typedAmountRefusal(QStringLiteral("入金の金額"), form.received) };
     EntryValues values;
     values.date = parseDateText(form.dateText);
     values.category = form.category.isEmpty() ? kUnfilled : form.category;
     values.note = form.note.isEmpty() ? kUnfilled : form.note;
-    values.paidOut = leadingNumber(form.paidOut);
-    values.received = leadingNumber(form.received);
+    values.paidOut = *paidOut;
+    values.received = *received;
     values.taxFlag = form.taxApplied ? 1 : 0;
-    return values;
+    return { values, QString() };
 }
 
 QStringList offeredCategories(const QStringList& mainCategories, OfferTemporary offer)
@@ -58,17 +64,22 @@ std::optional<QString> taxedAmountText(QStringView amountText, Qt::CheckState st
 {
     if (state == Qt::PartiallyChecked)
         return std::nullopt;
-    const std::optional<double> amount = strictNumber(amountText);
+    const std::optional<double> amount = typedAmount(amountText);
     if (!amount || !(*amount > 0))
         return std::nullopt;
-    const std::optional<double> rate = taxSetting ? strictNumber(*taxSetting) : std::optional<double>(Settings::kDefaultTax);
+    // The stored rate is the text the settings dialog took by the same rule.
+    const std::optional<double> rate = taxSetting ? typedAmount(*taxSetting) : std::optional<double>(Settings::kDefaultTax);
     if (!rate)
         return std::nullopt;
     const double factor = *rate / 100 + 1;
     const double result = state == Qt::Checked ? *amount * factor : *amount / factor;
     if (!std::isfinite(result))
         return std::nullopt;
-    return numberText(roundShownAmount(result));
+    // The box must stay one a save can read.
+    const double rounded = roundShownAmount(result);
+    if (std::fabs(rounded) > kMaxTypedAmount)
+        return std::nullopt;
+    return numberText(rounded);
 }
 
 bool updateEntryInTable(Database& db, const QString& table, qint64 id, const EntryValues& values)

@@ -25,10 +25,15 @@ struct EntryForm {
     bool taxApplied = false;
 };
 
-// The entry a form stores: an empty category or note becomes "未記入", an empty amount 0,
-// and every amount is the leading number of its text ("1,000" → 1, "12円" → 12). The date
-// is invalid when the caption names no day; storing such an entry is refused.
-EntryValues entryValuesFromForm(const EntryForm& form);
+// The entry a form stores: an empty category or note becomes "未記入", and each amount is
+// read by the typed-amount rule ("１，２８０" → 1280, "12円" → 12, empty → 0). The date is
+// invalid when the caption names no day; storing such an entry is refused.
+// No values when an amount cannot be read; the refusal then names the box and the text.
+struct EntryFormReading {
+    std::optional<EntryValues> values;
+    QString refusal;
+};
+EntryFormReading readEntryForm(const EntryForm& form);
 
 // The categories the editor offers, in the main window's order, without "全費目". When
 // the main window lists nothing but "全費目", a new entry is offered "臨時".
@@ -37,9 +42,10 @@ QStringList offeredCategories(const QStringList& mainCategories, OfferTemporary 
 
 // The amount of the paid-out box after a click on the tax box: times (tax / 100 + 1) when
 // the box became checked, divided by it when unchecked, rounded to a whole number with
-// halves away from zero. taxSetting is the stored "tax" text (absent: 5). Nothing when the
-// amount is not a number greater than 0, the setting is not a number, the result is not a
-// finite number, or the box is in its third state.
+// halves away from zero. The box and the stored "tax" text (absent: 5) are read by the
+// typed-amount rule, as a save and the settings dialog read them (an empty rate is 0).
+// Nothing when the amount is unreadable or not greater than 0, the setting is unreadable,
+// the result is larger than an amount may be typed, or the box is in its third state.
 std::optional<QString> taxedAmountText(QStringView amountText, Qt::CheckState state,
                                        const std::optional<QString>& taxSetting);
 

@@ -50,11 +50,21 @@ TEST(TaxedAmountText, AppliesAndRemovesTheTax)
         { "negative off", "-100", Qt::Unchecked, absent, {} },
         { "empty amount", "", Qt::Checked, absent, {} },
         { "text amount", "abc", Qt::Checked, absent, {} },
-        { "amount with a unit", "12円", Qt::Checked, absent, {} },
-        { "grouped amount", "1,000", Qt::Checked, absent, {} },
+        // The box is read as a save reads it.
+        { "amount with a unit", "12円", Qt::Checked, absent, "13" },
+        { "grouped amount", "1,000", Qt::Checked, absent, "1050" },
+        { "full-width amount", "１，０００", Qt::Checked, absent, "1050" },
+        { "after an ideographic space", "　1000", Qt::Checked, absent, "1050" },
+        { "full-width rate", "1000", Qt::Checked, "８", "1080" },
+        { "unreadable amount", "12abc", Qt::Checked, absent, {} },
+        { "exponent amount", "1e3", Qt::Checked, absent, {} },
+        { "amount too large", "1000000000000000", Qt::Checked, absent, {} },
         { "rate not a number", "1000", Qt::Checked, "abc", {} },
-        { "rate empty", "1000", Qt::Checked, "", {} },
+        { "rate empty is 0", "1000", Qt::Checked, "", "1000" },
+        { "rate only blanks is 0", "100.5", Qt::Checked, "　", "101" },
         { "rate -100 off divides by zero", "1000", Qt::Unchecked, "-100", {} },
+        { "result beyond what a save reads", "999,999,999,999,999", Qt::Checked, absent, {} },
+        { "the largest result a save reads", "952,380,952,380,951", Qt::Checked, absent, "999999999999999" },
         { "third state", "1000", Qt::PartiallyChecked, absent, {} },
     };
     for (const TaxCase& row : cases) {
@@ -82,30 +92,44 @@ TEST(TaxedAmountText, RoundTripsEveryWholeAmountUpToTenThousand)
     }
 }
 
-TEST(EntryValuesFromForm, FillsEmptyBoxesAndReadsLeadingNumbers)
+TEST(ReadEntryForm, FillsEmptyBoxesAndReadsTypedAmountsOrRefuses)
 {
     struct Case {
         const char* name;
         EntryForm form;
-        EntryValues expected;
+        std::optional<EntryValues> expected;
+        const char* refusal; // the start of the message when refused
     };
     const Case cases[] = {
-        { "all empty", { "2024/5/6", "", "", "", "", false }, { QDate(2024, 5, 6), "未記入", "未記入", 0, 0, 0 } },
-        { "typed", { "2024/05/06", "食費", "昼", "1200", "30", true }, { QDate(2024, 5, 6), "食費", "昼", 1200, 30, 1 } },
-        { "grouped amount", { "2024/5/6", "a", "b", "1,000", "12円", false }, { QDate(2024, 5, 6), "a", "b", 1, 12, 0 } },
-        { "text amount", { "2024/5/6", "a", "b", "abc", "-300", false }, { QDate(2024, 5, 6), "a", "b", 0, -300, 0 } },
-        { "blank category kept as typed", { "2024/5/6", " ", " ", "12 00", "", false }, { QDate(2024, 5, 6), " ", " ", 1200, 0, 0 } },
-        { "broken date", { "", "a", "b", "1", "2", false }, { QDate(), "a", "b", 1, 2, 0 } },
+        { "all empty", { "2024/5/6", "", "", "", "", false }, EntryValues { QDate(2024, 5, 6), "未記入", "未記入", 0, 0, 0 }, "" },
+        { "typed", { "2024/05/06", "食費", "昼", "1200", "30", true }, EntryValues { QDate(2024, 5, 6), "食費", "昼", 1200, 30, 1 }, "" },
+        { "grouped and with units", { "2024/5/6", "a", "b", "1,280", "¥12円", false }, EntryValues { QDate(2024, 5, 6), "a", "b", 1280, 12, 0 }, "" },
+        { "full width after an ideographic space", { "2024/5/6", "a", "b", "　１，２８０", "－３００", false },
+          EntryValues { QDate(2024, 5, 6), "a", "b", 1280, -300, 0 }, "" },
+        { "fraction", { "2024/5/6", "a", "b", "12.34", "0.5", false }, EntryValues { QDate(2024, 5, 6), "a", "b", 12.34, 0.5, 0 }, "" },
+        { "blank category kept as typed", { "2024/5/6", " ", " ", " 1200 ", "", false }, EntryValues { QDate(2024, 5, 6), " ", " ", 1200, 0, 0 }, "" },
+        { "broken date", { "", "a", "b", "1", "2", false }, EntryValues { QDate(), "a", "b", 1, 2, 0 }, "" },
+        { "paid out unreadable", { "2024/5/6", "a", "b", "12abc", "5", false }, std::nullopt, "出金の金額「12abc」を読めません。" },
+        { "received unreadable", { "2024/5/6", "a", "b", "5", "abc", false }, std::nullopt, "入金の金額「abc」を読めません。" },
+        { "exponent", { "2024/5/6", "a", "b", "1e309", "", false }, std::nullopt, "出金の金額「1e309」を読めません。" },
+        { "too large", { "2024/5/6", "a", "b", "", "1000000000000000", false }, std::nullopt, "入金の金額「1000000000000000」は大きすぎます。" },
+        { "stray grouping", { "2024/5/6", "a", "b", "12,34", "", false }, std::nullopt, "出金の金額「12,34」を読めません。" },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        const EntryValues values = entryValuesFromForm(row.form);
-        EXPECT_EQ(values.date, row.expected.date);
-        EXPECT_EQ(values.category, row.expected.category);
-        EXPECT_EQ(values.note, row.expected.note);
-        EXPECT_EQ(values.paidOut, row.expected.paidOut);
-        EXPECT_EQ(values.received, row.expected.received);
-        EXPECT_EQ(values.taxFlag, row.expected.taxFlag);
+        const EntryFormReading reading = readEntryForm(row.form);
+        ASSERT_EQ(reading.values.has_value(), row.expected.has_value()) << reading.refusal.toStdString();
+        const QString refusal = QString::fromUtf8(row.refusal);
+        EXPECT_TRUE(refusal.isEmpty() ? reading.refusal.isEmpty() : reading.refusal.startsWith(refusal)) << reading.refusal.toStdString();
+        if (!row.expected)
+            continue;
+        const EntryValues& values = *reading.values;
+        EXPECT_EQ(values.date, row.expected->date);
+        EXPECT_EQ(values.category, row.expected->category);
+        EXPECT_EQ(values.note, row.expected->note);
+        EXPECT_EQ(values.paidOut, row.expected->paidOut);
+        EXPECT_EQ(values.received, row.expected->received);
+        EXPECT_EQ(values.taxFlag, row.expected->taxFlag);
     }
 }
 

@@ -373,24 +373,54 @@ TEST_F(EntryEditor, OpeningAndSavingUnchangedKeepsTheEntry)
     EXPECT_TRUE(messages.requests().isEmpty());
 }
 
-TEST_F(EntryEditor, ChangedAmountsOfAnExistingEntryStoreTheirLeadingNumber)
+TEST_F(EntryEditor, TypedAmountsAreStoredAsWrittenOrRefusedWithTheTextKept)
 {
     seed(kCash, { { "2024-05-20", "食費", "昼", 500, 100, 0 } });
     start();
-    clickRow(0);
-    type(editor()->Text1[1], QStringLiteral("1,200"));
-    type(editor()->Text1[2], QString());
-    clickOk();
-    const QList<TableRow> rows = stored(kCash);
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].values.at(3), QVariant(qint64(1)));
-    EXPECT_EQ(rows[0].values.at(4), QVariant(qint64(0)));
+    const struct {
+        const char* paidOut;
+        const char* received;
+        QVariant storedPaidOut;
+        QVariant storedReceived;
+    } accepted[] = {
+        { "1,200", "", qint64(1200), qint64(0) },
+        { "１２８０", "　500", qint64(1280), qint64(500) },
+        { "¥1,280円", "12.34", qint64(1280), 12.34 },
+    };
+    for (const auto& row : accepted) {
+        SCOPED_TRACE(row.paidOut);
+        clickRow(0);
+        type(editor()->Text1[1], QString::fromUtf8(row.paidOut));
+        type(editor()->Text1[2], QString::fromUtf8(row.received));
+        clickOk();
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(stored(kCash)[0].values.mid(3, 2), (QVariantList { row.storedPaidOut, row.storedReceived }));
+    }
+    EXPECT_TRUE(messages.requests().isEmpty());
 
+    // Unreadable: told, naming the box; nothing stored; the editor keeps what was typed.
+    const QList<TableRow> before = stored(kCash);
     clickRow(0);
-    type(editor()->Text1[1], QStringLiteral("abc"));
-    type(editor()->Text1[2], QStringLiteral("12円"));
+    type(editor()->Text1[1], QStringLiteral("12abc"));
     clickOk();
-    EXPECT_EQ(stored(kCash)[0].values.mid(3, 2), (QVariantList { qint64(0), qint64(12) }));
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests()[0].text.startsWith(QStringLiteral("出金の金額「12abc」を読めません。"))) << messages.requests()[0].text.toStdString();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_EQ(editor()->Text1[1]->text(), QStringLiteral("12abc"));
+    EXPECT_EQ(stored(kCash)[0].values, before[0].values);
+    QTest::mouseClick(editor()->Command3, Qt::LeftButton);
+
+    // A new entry likewise: no row is added.
+    doubleClick(emptyPoint());
+    type(editor()->Text1[2], QStringLiteral("1e309"));
+    clickOk();
+    ASSERT_EQ(messages.requests().size(), 2);
+    EXPECT_TRUE(messages.requests()[1].text.contains(QStringLiteral("入金の金額「1e309」"))) << messages.requests()[1].text.toStdString();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->Text1[2]->text(), QStringLiteral("1e309"));
+    EXPECT_EQ(stored(kCash).size(), 1);
+    EXPECT_EQ(app->state.place.count(), 1);
 }
 
 TEST_F(EntryEditor, ClickAndReleaseShowTheEditorOnce)
@@ -462,8 +492,12 @@ TEST_F(EntryEditor, TaxBoxReadsTheRateAtEachClickAndNeverBreaksOnText)
     EXPECT_EQ(editor()->Check1->checkState(), Qt::Checked);
     EXPECT_EQ(editor()->Text1[1]->text(), QStringLiteral("972"));
 
+    // The switch reads the box as the save does.
     SettingsStore::write(Settings::kSetting, Settings::kTax, QStringLiteral("5"));
-    for (const QString& text : { QString(), QStringLiteral("abc"), QStringLiteral("12円"), QStringLiteral("-5") }) {
+    type(editor()->Text1[1], QStringLiteral("　１，０５０円"));
+    clickTax(); // off again
+    EXPECT_EQ(editor()->Text1[1]->text(), QStringLiteral("1000"));
+    for (const QString& text : { QString(), QStringLiteral("abc"), QStringLiteral("12abc"), QStringLiteral("-5") }) {
         SCOPED_TRACE(text.toStdString());
         type(editor()->Text1[1], text);
         clickTax();

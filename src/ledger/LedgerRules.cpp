@@ -2,9 +2,6 @@
 
 #include "core/TextRules.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 LedgerEntry entryAt(const PlaceTable& table, qsizetype row)
 {
@@ -105,41 +102,30 @@ FilterResult filterPlaceTable(const PlaceTable& table, const FilterSelection& se
     return result;
 }
 
-double addThroughText(double total, double amount)
-{
-    if (std::isnan(amount))
-        return total;
-    const double sum = total + amount;
-    // Whole numbers below 1E+15 come back from their text unchanged.
-    if (std::trunc(sum) == sum && std::fabs(sum) < 1e15)
-        return sum;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15G", sum);
-    return std::strtod(buffer, nullptr);
-}
-
 QString panelText(double total)
 {
     return numberText(total) + QStringLiteral("円");
 }
 
-double PanelTotals::balance() const
+MoneySum PanelTotals::balance() const
 {
-    return addThroughText(0, received - paidOut);
+    MoneySum balance = received;
+    balance.subtract(paidOut);
+    return balance;
 }
 
 std::array<QString, 3> PanelTotals::texts() const
 {
-    return { panelText(paidOut), panelText(received), panelText(balance()) };
+    return { panelText(paidOut.value()), panelText(received.value()), panelText(balance().value()) };
 }
 
 PanelTotals foldTotals(const std::vector<double>& paidOut, const std::vector<double>& received)
 {
     PanelTotals totals;
     for (const double amount : paidOut)
-        totals.paidOut = addThroughText(totals.paidOut, amount);
+        totals.paidOut.add(amount);
     for (const double amount : received)
-        totals.received = addThroughText(totals.received, amount);
+        totals.received.add(amount);
     return totals;
 }
 
@@ -147,8 +133,8 @@ PanelTotals tableTotals(const PlaceTable& table)
 {
     PanelTotals totals;
     for (qsizetype row = 0; row < table.count(); ++row) {
-        totals.paidOut = addThroughText(totals.paidOut, table.paidOut(row));
-        totals.received = addThroughText(totals.received, table.received(row));
+        totals.paidOut.add(table.paidOut(row));
+        totals.received.add(table.received(row));
     }
     return totals;
 }
@@ -157,8 +143,8 @@ PanelTotals rowTotals(const PlaceTable& table, const std::vector<qint32>& rows)
 {
     PanelTotals totals;
     for (const qint32 row : rows) {
-        totals.paidOut = addThroughText(totals.paidOut, table.paidOut(row));
-        totals.received = addThroughText(totals.received, table.received(row));
+        totals.paidOut.add(table.paidOut(row));
+        totals.received.add(table.received(row));
     }
     return totals;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The ledger's plain rules: which entries a filter selection lets through, the texts of a
-// listed row, and the running totals of the status bar.
+// listed row, and the totals of the status bar.
 
+#include "core/Money.h"
 #include "core/PlaceTable.h"
 
 #include <QDate>
@@ -54,17 +55,16 @@ struct FilterResult {
 };
 FilterResult filterPlaceTable(const PlaceTable& table, const FilterSelection& selection);
 
-// A running total kept as a panel keeps it: each addition goes through the text of the
-// number, so the total is rounded to 15 significant digits after every step.
-double addThroughText(double total, double amount);
 // The text of a panel: the number, then "円".
 QString panelText(double total);
 
-// The three totals (paid out, received, balance) over amounts in order.
+// The three totals (paid out, received, balance), summed exactly, so that a panel shows
+// the same figure as any other window summing the same amounts. Empty amounts add nothing.
+// A change of one entry can be followed by subtracting its old amounts and adding the new.
 struct PanelTotals {
-    double paidOut = 0;
-    double received = 0;
-    double balance() const;
+    MoneySum paidOut;
+    MoneySum received;
+    MoneySum balance() const;
     std::array<QString, 3> texts() const;
 };
 PanelTotals foldTotals(const std::vector<double>& paidOut, const std::vector<double>& received);

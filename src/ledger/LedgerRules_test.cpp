@@ -118,7 +118,7 @@ TEST(LedgerRow, SevenTextsInColumnOrder)
     }
 }
 
-TEST(LedgerTotals, PanelsFoldThroughTheirText)
+TEST(LedgerTotals, PanelsShowExactSums)
 {
     const double nan = std::nan("");
     const struct {
@@ -133,7 +133,12 @@ TEST(LedgerTotals, PanelsFoldThroughTheirText)
         { "fraction", { 12.5 }, { 0 }, { "12.5円", "0円", "-12.5円" } },
         { "fractions that binary cannot hold", { 0.1, 0.2 }, { 0, 0 }, { "0.3円", "0円", "-0.3円" } },
         { "empty amounts add nothing", { nan, 100 }, { nan, nan }, { "100円", "0円", "-100円" } },
-        { "rounded to 15 digits after each step", { 1e15, 1 }, { 0, 0 }, { "1E+15円", "0円", "-1E+15円" } },
+        { "shown with fifteen digits", { 1e15, 1 }, { 0, 0 }, { "1E+15円", "0円", "-1E+15円" } },
+        { "a tenth each way cancels", { 0.3 }, { 0.1, 0.2 }, { "0.3円", "0.3円", "0円" } },
+        { "third decimals cancel", { 0.001, 0.002 }, { 0.003 }, { "0.003円", "0.003円", "0円" } },
+        { "negatives", { -0.1, -0.2 }, { -0.3 }, { "-0.3円", "-0.3円", "0円" } },
+        // The quarter lies beyond fifteen digits of the paid-out total, but it is not lost.
+        { "a quarter beside 10^14", { 1e14, 0.25 }, { 1e14 }, { "100000000000000円", "100000000000000円", "-0.25円" } },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

@@ -20,6 +20,19 @@ std::optional<qint64> wholeIn(const QString& text, qint64 low, qint64 high)
     return qint64(rounded);
 }
 
+// A typed amount rounded to a whole number half to even; nothing when it is unreadable or
+// outside [low, high].
+std::optional<qint64> wholeTyped(const QString& text, qint64 low, qint64 high)
+{
+    const std::optional<double> number = typedAmount(text);
+    if (!number)
+        return std::nullopt;
+    const double rounded = roundHalfEven(*number);
+    if (rounded < double(low) || rounded > double(high))
+        return std::nullopt;
+    return qint64(rounded);
+}
+
 } // namespace
 
 RecurringItem makeRecurringItem(int year, int monthIndex, int dayIndex, const QDate& expiry, const QString& place,
@@ -81,12 +94,11 @@ RecurringInputResult readRecurringInput(const RecurringInput& input, const QDate
         return result;
     }
 
-    const QString amountText = input.amount.trimmed();
-    const std::optional<qint64> amount = wholeIn(amountText, -kMaxRecurringAmount, kMaxRecurringAmount);
+    const std::optional<qint64> amount = wholeTyped(input.amount, -kMaxRecurringAmount, kMaxRecurringAmount);
     if (!amount) {
-        result.error = QStringLiteral("金額「%1」は金額として読めません。-%2 から %2 までの数を入れてください（マイナスは入金）。")
-                           .arg(amountText)
-                           .arg(kMaxRecurringAmount);
+        result.error = typedAmountRefusal(QStringLiteral("金額"), input.amount);
+        if (result.error.isEmpty()) // readable, but not within the range once rounded
+            result.error = QStringLiteral("金額「%1」は大きすぎます。-%2 から %2 までの数を入力してください。").arg(input.amount).arg(kMaxRecurringAmount);
         return result;
     }
     if (*amount == 0) {
@@ -94,17 +106,14 @@ RecurringInputResult readRecurringInput(const RecurringInput& input, const QDate
         return result;
     }
 
-    int percent = 0;
-    if (!input.percent.trimmed().isEmpty()) {
-        const std::optional<qint64> value = wholeIn(input.percent, 0, kMaxGrowthPercent);
-        if (!value) {
-            result.error = QStringLiteral("パーセンテージ「%1」は読めません。0 から %2 までの数を入れてください。").arg(input.percent).arg(kMaxGrowthPercent);
-            return result;
-        }
-        percent = int(*value);
+    // Left empty, the growth rate is 0 as any empty amount box is.
+    const std::optional<qint64> percent = wholeTyped(input.percent, 0, kMaxGrowthPercent);
+    if (!percent) {
+        result.error = QStringLiteral("パーセンテージ「%1」は読めません。0 から %2 までの数を入れてください。").arg(input.percent).arg(kMaxGrowthPercent);
+        return result;
     }
 
     result.item = makeRecurringItem(year, input.monthIndex, input.dayIndex, expiry, input.place.trimmed(), *amount,
-                                    input.category, input.note, percent, today);
+                                    input.category, input.note, int(*percent), today);
     return result;
 }

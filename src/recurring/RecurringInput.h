@@ -23,10 +23,10 @@ struct RecurringInput {
     int expiryMonthIndex = 0;
     int expiryDayIndex = 0;
     QString place;
-    QString amount;
+    QString amount;     // read by the typed-amount rule, rounded half to even
     QString category;
     QString note;
-    QString percent; // empty: 0
+    QString percent; // growth rate, read as amount is; empty: 0
 };
 
 struct RecurringInputResult {

@@ -48,6 +48,35 @@ TEST(RecurringInput, ReadsTheDialogInputIntoAnItem)
     EXPECT_EQ(onceResult.item->percent, 5);
 }
 
+TEST(RecurringInput, AmountAndGrowthRateAreReadAsTyped)
+{
+    const struct {
+        const char* amount;
+        const char* percent;
+        qint64 storedAmount;
+        int storedPercent;
+    } cases[] = {
+        { "85,000", "", 85000, 0 },
+        { "８５，０００", "５", 85000, 5 },
+        { "　85000円", "　", 85000, 0 },
+        { "¥-3,000", "+2", -3000, 2 },
+        { "−3000", "１０", -3000, 10 },
+        { "1000.5", "2.5", 1000, 2 }, // halves to even
+        { "1001.5", "3.5", 1002, 4 },
+        { "999,999,999,999,999", "32767", 999999999999999, 32767 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.amount);
+        RecurringInput input = filled();
+        input.amount = QString::fromUtf8(row.amount);
+        input.percent = QString::fromUtf8(row.percent);
+        const RecurringInputResult result = readRecurringInput(input, kToday);
+        ASSERT_TRUE(result.item) << result.error.toStdString();
+        EXPECT_EQ(result.item->amount, row.storedAmount);
+        EXPECT_EQ(result.item->percent, row.storedPercent);
+    }
+}
+
 TEST(RecurringInput, ExpiryYearLeftEmptyIsNextYear)
 {
     for (const QString& text : { QString(), QStringLiteral("0"), QStringLiteral("  ") }) {
@@ -78,20 +107,25 @@ TEST(RecurringInput, RefusesInputTheConversionsCannotTake)
     struct Case {
         const char* name;
         void (*change)(RecurringInput&);
+        const char* says; // the box the message names
     };
     const Case cases[] = {
-        { "amount not a number", [](RecurringInput& i) { i.amount = QStringLiteral("abc"); } },
-        { "amount with grouping", [](RecurringInput& i) { i.amount = QStringLiteral("85,000"); } },
-        { "amount too large", [](RecurringInput& i) { i.amount = QStringLiteral("1e20"); } },
-        { "amount 0", [](RecurringInput& i) { i.amount = QStringLiteral("0"); } },
-        { "year not a number", [](RecurringInput& i) { i.year = QStringLiteral("abc"); } },
-        { "year out of range", [](RecurringInput& i) { i.year = QStringLiteral("10000"); } },
-        { "negative year", [](RecurringInput& i) { i.year = QStringLiteral("-1"); } },
-        { "expiry year not a number", [](RecurringInput& i) { i.expiryYear = QStringLiteral("abc"); } },
-        { "expiry 2/31", [](RecurringInput& i) { i.expiryMonthIndex = 1; i.expiryDayIndex = 30; } },
-        { "growth rate not a number", [](RecurringInput& i) { i.percent = QStringLiteral("x"); } },
-        { "negative growth rate", [](RecurringInput& i) { i.percent = QStringLiteral("-5"); } },
-        { "growth rate too large", [](RecurringInput& i) { i.percent = QStringLiteral("40000"); } },
+        { "amount not a number", [](RecurringInput& i) { i.amount = QStringLiteral("abc"); }, "金額「abc」を読めません" },
+        { "amount then words", [](RecurringInput& i) { i.amount = QStringLiteral("12abc"); }, "金額「12abc」を読めません" },
+        { "amount with stray commas", [](RecurringInput& i) { i.amount = QStringLiteral("1,2,3"); }, "金額「1,2,3」" },
+        { "amount as an exponent", [](RecurringInput& i) { i.amount = QStringLiteral("1e20"); }, "金額「1e20」" },
+        { "amount too large", [](RecurringInput& i) { i.amount = QStringLiteral("1,000,000,000,000,000"); }, "大きすぎます" },
+        { "amount 0", [](RecurringInput& i) { i.amount = QStringLiteral("0"); }, "0 円" },
+        { "amount only blanks", [](RecurringInput& i) { i.amount = QStringLiteral("　"); }, "0 円" },
+        { "year not a number", [](RecurringInput& i) { i.year = QStringLiteral("abc"); }, "指定年" },
+        { "year out of range", [](RecurringInput& i) { i.year = QStringLiteral("10000"); }, "指定年" },
+        { "negative year", [](RecurringInput& i) { i.year = QStringLiteral("-1"); }, "指定年" },
+        { "expiry year not a number", [](RecurringInput& i) { i.expiryYear = QStringLiteral("abc"); }, "期限の年" },
+        { "expiry 2/31", [](RecurringInput& i) { i.expiryMonthIndex = 1; i.expiryDayIndex = 30; }, "2030/2/31" },
+        { "growth rate not a number", [](RecurringInput& i) { i.percent = QStringLiteral("x"); }, "パーセンテージ「x」" },
+        { "growth rate with a unit", [](RecurringInput& i) { i.percent = QStringLiteral("5%"); }, "パーセンテージ「5%」" },
+        { "negative growth rate", [](RecurringInput& i) { i.percent = QStringLiteral("-5"); }, "パーセンテージ" },
+        { "growth rate too large", [](RecurringInput& i) { i.percent = QStringLiteral("40000"); }, "パーセンテージ" },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -100,7 +134,7 @@ TEST(RecurringInput, RefusesInputTheConversionsCannotTake)
         const RecurringInputResult result = readRecurringInput(input, kToday);
         EXPECT_TRUE(result.complete);
         EXPECT_FALSE(result.item);
-        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(row.says))) << result.error.toStdString();
     }
 }
 

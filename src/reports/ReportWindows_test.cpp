@@ -168,6 +168,33 @@ TEST(SummaryWindow, MenuItemBuildsAndShowsTheSummaryWithItsDesign)
     EXPECT_FALSE(started.app->summary) << "closing unloads it";
 }
 
+// Entries of 0.1 and 0.2 received and 0.3 paid out: both windows say 0円.
+TEST(SummaryWindow, ShowsTheSameExactFiguresAsTheStatusBar)
+{
+    TestSupport::TempLedger ledger;
+    TestSupport::ScopedSettings settings;
+    TestSupport::ScopedToday today(QDate(2026, 4, 2));
+    {
+        auto db = ledger.open();
+        const QString cash = QStringLiteral("現金");
+        insertRow(*db, cash, { { 0, "2025-05-01" }, { 1, "給料" }, { 2, "" }, { 3, 0 }, { 4, 0.1 }, { 5, 0 } });
+        insertRow(*db, cash, { { 0, "2025-06-01" }, { 1, "給料" }, { 2, "" }, { 3, 0 }, { 4, 0.2 }, { 5, 0 } });
+        insertRow(*db, cash, { { 0, "2025-07-01" }, { 1, "食費" }, { 2, "" }, { 3, 0.3 }, { 4, 0 }, { 5, 0 } });
+    }
+    std::unique_ptr<App> app = Main(ledger.dir());
+    app->endProgram = [] {};
+    ShowYearSummary(*app);
+    ASSERT_TRUE(app->summary);
+    const syukei& window = *app->summary;
+    EXPECT_EQ(window.Label3->text(), QStringLiteral("0.3円"));
+    EXPECT_EQ(window.Label5->text(), QStringLiteral("0.3円"));
+    EXPECT_EQ(window.Label6->text(), QStringLiteral("0円"));
+    EXPECT_EQ(app->main->panelText(1), window.Label3->text());
+    EXPECT_EQ(app->main->panelText(2), window.Label5->text());
+    EXPECT_EQ(app->main->panelText(3), window.Label6->text());
+    delete app->summary.data();
+}
+
 TEST(ExportDialog, LoadsWithItsDesignAndGuidance)
 {
     Started started(QDate(2026, 4, 2));

@@ -25,8 +25,6 @@ public:
         : m_categories(categories)
         , m_cells(size_t(YearSummary::kFixedRows + categories.size()))
     {
-        for (auto& row : m_cells)
-            row.fill(0);
         for (qsizetype i = 0; i < categories.size(); ++i)
             m_rowsByName[categories.at(i)].push_back(int(YearSummary::kFixedRows + i));
         if (!today.isValid()) {
@@ -63,14 +61,14 @@ public:
             return;
         // NaN (an empty amount) fails both comparisons and counts nowhere.
         if (paidOut > 0) {
-            m_cells[1][size_t(c)] += paidOut;
+            m_cells[1][size_t(c)].add(paidOut);
             for (const int row : categoryRows)
-                m_cells[size_t(row)][size_t(c)] -= paidOut;
+                m_cells[size_t(row)][size_t(c)].subtract(paidOut);
         }
         if (received > 0) {
-            m_cells[0][size_t(c)] += received;
+            m_cells[0][size_t(c)].add(received);
             for (const int row : categoryRows)
-                m_cells[size_t(row)][size_t(c)] += received;
+                m_cells[size_t(row)][size_t(c)].add(received);
         }
     }
 
@@ -79,9 +77,11 @@ public:
         YearSummary summary;
         summary.headers = summaryHeaders(today);
         for (int c = 1; c <= YearSummary::kMonthColumns; ++c) {
-            summary.income += m_cells[0][size_t(c)];
-            summary.expense += m_cells[1][size_t(c)];
+            summary.incomeSum.add(m_cells[0][size_t(c)]);
+            summary.expenseSum.add(m_cells[1][size_t(c)]);
         }
+        summary.income = summary.incomeSum.value();
+        summary.expense = summary.expenseSum.value();
         summary.rows.reserve(qsizetype(m_cells.size()));
         for (size_t r = 0; r < m_cells.size(); ++r) {
             QStringList row;
@@ -102,19 +102,26 @@ private:
             const double total = row == 2 ? summary.income : summary.expense;
             if (!(total > 0))
                 return QStringLiteral("0");
-            const double part = m_cells[row - 2][size_t(c)];
+            const double part = m_cells[row - 2][size_t(c)].value();
             return numberText(roundHalfAwayFromZero(part / total * 100)) + QLatin1Char('%');
         }
-        return numberText(m_cells[row][size_t(c)]);
+        return numberText(m_cells[row][size_t(c)].value());
     }
 
     const QStringList& m_categories;
     QHash<QString, std::vector<int>> m_rowsByName;
-    std::vector<std::array<double, 1 + YearSummary::kMonthColumns>> m_cells;
+    std::vector<std::array<MoneySum, 1 + YearSummary::kMonthColumns>> m_cells;
     std::array<qint64, 1 + YearSummary::kMonthColumns> m_bounds {};
 };
 
 } // namespace
+
+double YearSummary::balance() const
+{
+    MoneySum balance = incomeSum;
+    balance.subtract(expenseSum);
+    return balance.value();
+}
 
 QDate summaryStart(const QDate& today)
 {

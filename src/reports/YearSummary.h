@@ -7,6 +7,7 @@
 // (exclusive). Its first, partial month is the column "初月", the eleven whole months
 // follow in time order, and the current, partial month is "終月".
 
+#include "core/Money.h"
 #include "core/PlaceTable.h"
 #include "ledger/LedgerRules.h"
 
@@ -23,9 +24,12 @@ struct YearSummary {
     QStringList headers;
     // 4 + C rows of 14 texts: the row's label, then its 13 month cells.
     QList<QStringList> rows;
+    // Summed exactly; income and expense are the sums' values.
+    MoneySum incomeSum;
+    MoneySum expenseSum;
     double income = 0; // I
     double expense = 0; // E
-    double balance() const { return income - expense; }
+    double balance() const; // I − E, exactly as the status bar's balance
 };
 
 // The first day the summary counts: the same day a year before today. From 29 February

@@ -2,6 +2,7 @@
 
 #include "core/PlaceTable.h"
 #include "core/Tables.h"
+#include "core/TextRules.h"
 
 #include "TestSupport.h"
 
@@ -225,4 +226,53 @@ TEST(YearSummary, PlaceTableGivesTheSameSummaryAsItsEntries)
     EXPECT_EQ(april.expense, 1000 + 240.5 + 12);
     EXPECT_EQ(april.rows[4].at(1), QStringLiteral("-700"));
     EXPECT_EQ(april.rows[5].at(9), QStringLiteral("-240.5")) << "12月 of an April year is column 9";
+}
+
+// Both windows sum the same amounts: the summary's totals and the status bar's panels show
+// the same figures for a year's entries, without the noise of binary fractions.
+TEST(YearSummary, TotalsAreExactAndMatchTheStatusBar)
+{
+    const QDate today(2026, 4, 1);
+    const QDate may(2025, 5, 10), june(2025, 6, 10);
+    const struct {
+        const char* name;
+        QList<std::pair<double, double>> amounts; // (paid out, received), in May and June by turns
+        const char* income;
+        const char* expense;
+        const char* balance;
+    } cases[] = {
+        { "tenths", { { 0, 0.1 }, { 0, 0.2 }, { 0.3, 0 } }, "0.3", "0.3", "0" },
+        { "tenths in one month", { { 0.3, 0.1 }, { 0, 0 }, { 0, 0.2 } }, "0.3", "0.3", "0" },
+        { "hundredths", { { 12.34, 0.01 }, { 0.66, 12.99 } }, "13", "13", "0" },
+        { "third decimals", { { 0.001, 0.002 }, { 0.002, 0.001 }, { 0, 0.003 } }, "0.006", "0.003", "0.003" },
+        { "near 10^14", { { 99999999999999.5, 0 }, { 0, 99999999999999 }, { 0, 0.25 } }, "99999999999999.2", "99999999999999.5", "-0.25" }, // shown to 15 digits
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestSupport::TempLedger ledger;
+        auto db = ledger.open();
+        const QString table = QStringLiteral("現金");
+        for (qsizetype i = 0; i < row.amounts.size(); ++i) {
+            const QDate date = i % 2 ? june : may;
+            insertRow(*db, table, { { 0, date.toString(Qt::ISODate) }, { 1, "食費" }, { 3, row.amounts[i].first }, { 4, row.amounts[i].second } });
+        }
+        PlaceTable place;
+        place.open(*db, table);
+
+        const YearSummary summary = computeYearSummary(today, { QStringLiteral("食費") }, place);
+        EXPECT_EQ(numberText(summary.income), QString::fromLatin1(row.income));
+        EXPECT_EQ(numberText(summary.expense), QString::fromLatin1(row.expense));
+        EXPECT_EQ(numberText(summary.balance()), QString::fromLatin1(row.balance));
+        const auto panels = tableTotals(place).texts();
+        EXPECT_EQ(panels[0], panelText(summary.expense));
+        EXPECT_EQ(panels[1], panelText(summary.income));
+        EXPECT_EQ(panels[2], panelText(summary.balance()));
+    }
+
+    // The month cells are exact too: 0.1 + 0.2 received and 0.3 paid in one month.
+    const YearSummary month = computeYearSummary(today, { QStringLiteral("食費") },
+                                                 { received(may, 0.1, QStringLiteral("食費")), received(may, 0.2, QStringLiteral("食費")), paid(may, 0.3) });
+    EXPECT_EQ(month.rows[0].at(2), QStringLiteral("0.3"));
+    EXPECT_EQ(month.rows[4].at(2), QStringLiteral("0"));
+    EXPECT_EQ(month.balance(), 0);
 }

@@ -508,6 +508,13 @@ void setting_all::Command8_Click()
 
 void setting_all::Command1_Click()
 {
+    // The tax rate is read as any typed amount is, by the tax switch too: one that cannot be
+    // read stores nothing at all.
+    if (!typedAmount(Text1->text())) {
+        Ui::showMessage({ this, typedAmountRefusal(QStringLiteral("税金の税率"), Text1->text()) + QStringLiteral("\n設定は保存されていません。"),
+                          QStringLiteral("注意"), QMessageBox::Ok, QMessageBox::Warning });
+        return;
+    }
     SettingsStore::write(Settings::kSetting, Settings::kOperator, Text2->text());
     SettingsStore::write(Settings::kSetting, Settings::kTax, Text1->text());
     SettingsStore::write(Settings::kSetting, Settings::kStartDate, Combo1->currentText() + QLatin1Char('/') + Combo2->currentText());

@@ -137,15 +137,40 @@ TEST_F(SettingDialog, StoresTheTextsExactlyAsShown)
     EXPECT_FALSE(dialog->Check3->isChecked());
     EXPECT_FALSE(dialog->Check4->isChecked());
 
-    dialog->Text1->setText(QStringLiteral("abc")); // stored as typed
+    dialog->Text1->setText(QStringLiteral("　１０ ")); // readable as any typed amount: stored as typed
     dialog->Combo1->setCurrentIndex(3);
     dialog->Combo2->setCurrentIndex(0);
     dialog->Check4->setChecked(true);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    EXPECT_EQ(stored(Settings::kTax), QStringLiteral("abc"));
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_EQ(stored(Settings::kTax), QStringLiteral("　１０ "));
     EXPECT_EQ(stored(Settings::kStartDate), QStringLiteral("4/1"));
     EXPECT_EQ(stored(Settings::kAutoWms), QStringLiteral("0"));
     EXPECT_EQ(stored(Settings::kAutoSyk), QStringLiteral("1"));
+}
+
+TEST_F(SettingDialog, AnUnreadableTaxRateIsToldAndNothingIsStored)
+{
+    setting_all* dialog = open();
+    dialog->Text2->setText(QStringLiteral("花子"));
+    for (const char* typed : { "8%", "abc", "1e2", "1,2" }) {
+        SCOPED_TRACE(typed);
+        dialog->Text1->setText(QString::fromUtf8(typed));
+        const qsizetype before = messages.requests().size();
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        ASSERT_EQ(messages.requests().size(), before + 1);
+        EXPECT_TRUE(messages.requests().last().text.startsWith(QStringLiteral("税金の税率「%1」").arg(QString::fromUtf8(typed))))
+            << messages.requests().last().text.toStdString();
+        EXPECT_EQ(dialog->Text1->text(), QString::fromUtf8(typed));
+        EXPECT_FALSE(stored(Settings::kTax));
+        EXPECT_FALSE(stored(Settings::kOperator));
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    // An empty box is a rate of 0, as an empty amount is 0.
+    dialog->Text1->clear();
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    EXPECT_EQ(stored(Settings::kTax), QString());
+    EXPECT_EQ(stored(Settings::kOperator), QStringLiteral("花子"));
 }
 
 TEST_F(SettingDialog, CancelStoresNothingAndClosesBothWindows)
