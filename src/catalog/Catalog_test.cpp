@@ -28,8 +28,9 @@ TEST(Places, AddingRegistersAndCreatesTogetherOrRefuses)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name.toStdString());
         EXPECT_EQ(addPlace(*db, row.name), row.result);
-        if (row.result != AddPlaceResult::Added)
+        if (row.result != AddPlaceResult::Added) {
             EXPECT_FALSE(addPlaceMessage(row.result, row.name).isEmpty());
+        }
     }
     EXPECT_EQ(placeNames(*db), QStringList({ "現金", "財布", "my card", "x\"; DROP TABLE \"費目" }));
     for (const QString& name : placeNames(*db))

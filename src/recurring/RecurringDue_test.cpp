@@ -207,8 +207,9 @@ TEST(RecurringDue, AnExpiredItemOwesWhatFellDueBeforeItsExpiryDay)
         value.expiry = row.expiry;
         const RecurringDecision decision = decideRecurring({ value, QString() }, row.today);
         EXPECT_EQ(decision.action, row.action);
-        if (row.action == Action::Refuse)
+        if (row.action == Action::Refuse) {
             EXPECT_FALSE(decision.reason.isEmpty());
+        }
         if (row.action != Action::PostAndExpire)
             continue;
         EXPECT_EQ(decision.entry.date, row.today);
