@@ -3,12 +3,11 @@
 #include "core/SettingsStore.h"
 #include "core/Tables.h"
 #include "core/TextRules.h"
+#include "ledger/LedgerRules.h"
 
 #include <cmath>
 
 namespace {
-
-const QString kAllCategories = QStringLiteral("全費目");
 
 // Amounts are stored as a place table stores them: whole numbers as integers, so that an
 // entry written here reads back exactly like one written through the shown place.
@@ -39,7 +38,8 @@ EntryFormReading readEntryForm(const EntryForm& form)
         return { std::nullopt, typedAmountRefusal(QStringLiteral("入金の金額"), form.received) };
     EntryValues values;
     values.date = parseDateText(form.dateText);
-    values.category = form.category.isEmpty() ? kUnfilled : form.category;
+    // A category of blanks alone names nothing the catalog could register: it is unfilled.
+    values.category = trimBlanks(form.category).isEmpty() ? kUnfilled : form.category;
     values.note = form.note.isEmpty() ? kUnfilled : form.note;
     values.paidOut = *paidOut;
     values.received = *received;
