@@ -13,6 +13,7 @@
 #include "entry/input_data.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerProcedures.h"
+#include "ledger/SecondClickGuard.h"
 #include "reports/ReportProcedures.h"
 #include "settings/setting_all.h"
 
@@ -182,6 +183,8 @@ void mainform::buildControls()
     connect(ListView1, &QTreeView::pressed, this, &mainform::ListView1_ItemClick);
     connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListView1_DblClick(); });
     ListView1->viewport()->installEventFilter(this);
+    m_secondClickGuard = new SecondClickGuard(this);
+    m_secondClickGuard->onSecondClick = [this] { ListView1_DblClick(); };
 }
 
 void mainform::buildMenus()
@@ -439,7 +442,9 @@ void mainform::toolsetting_Click()
 bool mainform::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ListView1->viewport()) {
-        if (event->type() == QEvent::MouseButtonRelease) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_listPressTime = static_cast<QMouseEvent*>(event)->timestamp();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
             ListView1_MouseUp();
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             // A double click on a row arrives as doubleClicked; where no row is, only here.
@@ -473,8 +478,13 @@ void mainform::ListView1_MouseUp()
 {
     if (leadingNumber(ListView1->property("Tag").toString()) != 1)
         return;
-    if (m_app.inputData)
+    if (m_app.inputData) {
         ShowEntryEditor(m_app);
+        // The editor may now sit under the pointer, in the way of a double click's second click.
+        if (m_listPressTime)
+            m_secondClickGuard->arm(m_app.inputData.data(), *m_listPressTime);
+    }
+    m_listPressTime.reset();
     ListView1->setProperty("Tag", QStringLiteral("0"));
 }
 
