@@ -3,10 +3,13 @@
 #include "core/Twips.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QTreeView>
 #include <QWidget>
+
+#include <limits>
 
 namespace {
 Ui::MessageAnswerer& answerer()
@@ -75,6 +78,12 @@ QFont Ui::designFont(double pointSize, bool bold)
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
+}
+
+void Ui::keepWholeTexts(QWidget* window)
+{
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        box->setMaxLength(std::numeric_limits<int>::max());
 }
 
 QMessageBox::StandardButton Ui::showMessage(const MessageRequest& request)

@@ -374,6 +374,36 @@ TEST_F(EntryEditor, OpeningAndSavingUnchangedKeepsTheEntry)
     EXPECT_TRUE(messages.requests().isEmpty());
 }
 
+TEST_F(EntryEditor, LongTextsComeBackWholeWhenOnlyTheAmountChanged)
+{
+    // Longer than the 32767 characters a line edit takes by default.
+    QString note;
+    while (note.size() < 40000)
+        note += QStringLiteral("家計簿の長い摘要、");
+    note.truncate(40000);
+    const QString category = QString(33000, QChar(0x8CBB)) + QStringLiteral("目"); // 費…目, not listed
+    seed(kCash, { { "2024-05-20", category, note, 500, 0, 0 } });
+    start();
+    const QList<TableRow> before = stored(kCash);
+
+    clickRow(0);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->Text1[0]->text().size(), note.size());
+    EXPECT_EQ(editor()->Combo1->currentText().size(), category.size());
+    type(editor()->Text1[1], QStringLiteral("600"));
+    clickOk();
+    ASSERT_EQ(editor(), nullptr);
+
+    // Compared by length first and then whole, so that a failure does not print the texts.
+    const QList<TableRow> after = stored(kCash);
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].values.at(1).toString().size(), category.size());
+    EXPECT_EQ(after[0].values.at(2).toString().size(), note.size());
+    QVariantList expected = before[0].values;
+    expected[3] = qint64(600);
+    EXPECT_TRUE(after[0].values == expected) << "only the amount changed";
+}
+
 TEST_F(EntryEditor, ChangedAmountsOfAnExistingEntryStoreTheirLeadingNumber)
 {
     seed(kCash, { { "2024-05-20", "食費", "昼", 500, 100, 0 } });

@@ -163,6 +163,7 @@ void setting_all::buildControls()
 
     Command1 = Ui::button(this, "Command1", QStringLiteral("保存"), 2880, 4680, 1095, 255);
     Command2 = Ui::button(this, "Command2", QStringLiteral("キャンセル"), 3960, 4680, 975, 255);
+    Ui::keepWholeTexts(this);
 
     connect(Command1, &QPushButton::clicked, this, &setting_all::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &setting_all::Command2_Click);
