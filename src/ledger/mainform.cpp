@@ -26,6 +26,9 @@
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
 #include <QResizeEvent>
+#include <QScreen>
+
+#include <limits>
 
 namespace {
 
@@ -78,13 +81,22 @@ QLabel* makeStripLabel(QWidget* parent, const char* name, const QString& caption
     return label;
 }
 
-// A stored size in twips, read as a number; absent or not a number gives the default.
-double storedSize(const QString& key, double defaultValue)
+// The room the screen leaves for windows, in twips; without a screen, no limit.
+QSizeF availableTwips(const QWidget* window)
 {
-    const std::optional<QString> text = SettingsStore::value(Settings::kMainform, key);
-    if (!text)
-        return defaultValue;
-    return strictNumber(*text).value_or(defaultValue);
+    const QScreen* screen = window->screen();
+    if (!screen) {
+        constexpr double unlimited = std::numeric_limits<double>::infinity();
+        return QSizeF(unlimited, unlimited);
+    }
+    const QRect room = screen->availableGeometry();
+    return QSizeF(Twips::fromPixels(room.width()), Twips::fromPixels(room.height()));
+}
+
+// A stored size in twips that the window can take (see Settings::usableSize).
+double storedSize(const QString& key, double defaultValue, double limit)
+{
+    return Settings::usableSize(SettingsStore::value(Settings::kMainform, key), defaultValue, limit);
 }
 
 QString sizeText(double twips)
@@ -268,17 +280,14 @@ double mainform::windowHeightTwips() const { return Twips::fromPixels(height());
 void mainform::Form_Load()
 {
     setWindowTitle(QStringLiteral("Orlaby ver,") + Version::numberText());
-    resize(Twips::toPixels(storedSize(Settings::kSizeW, Settings::kDefaultSizeW)),
-           Twips::toPixels(storedSize(Settings::kSizeH, Settings::kDefaultSizeH)));
-    const double listHeight = storedSize(Settings::kListSizeH, Settings::kDefaultListSizeH);
-    const double listWidth = storedSize(Settings::kListSizeW, Settings::kDefaultListSizeW);
-    const double frameWidth = storedSize(Settings::kFrameSizeW, Settings::kDefaultFrameSizeW);
-    if (listHeight > 0)
-        ListView1->resize(ListView1->width(), Twips::toPixels(listHeight));
-    if (listWidth > 0)
-        ListView1->resize(Twips::toPixels(listWidth), ListView1->height());
-    if (frameWidth > 0)
-        Frame1->resize(Twips::toPixels(frameWidth), Frame1->height());
+    // Every stored size is held to the screen: one written by a bigger screen, or by hand,
+    // must not make a window that cannot be used.
+    const QSizeF room = availableTwips(this);
+    resize(Twips::toPixels(storedSize(Settings::kSizeW, Settings::kDefaultSizeW, room.width())),
+           Twips::toPixels(storedSize(Settings::kSizeH, Settings::kDefaultSizeH, room.height())));
+    ListView1->resize(Twips::toPixels(storedSize(Settings::kListSizeW, Settings::kDefaultListSizeW, room.width())),
+                      Twips::toPixels(storedSize(Settings::kListSizeH, Settings::kDefaultListSizeH, room.height())));
+    Frame1->resize(Twips::toPixels(storedSize(Settings::kFrameSizeW, Settings::kDefaultFrameSizeW, room.width())), Frame1->height());
     setColumnWidthsFromList();
 }
 
@@ -299,8 +308,11 @@ void mainform::resizeEvent(QResizeEvent* event)
 
 void mainform::Form_Resize()
 {
-    const double previousHeight = storedSize(Settings::kSizeH, Settings::kDefaultSizeH);
-    const double previousWidth = storedSize(Settings::kSizeW, Settings::kDefaultSizeW);
+    // The previous size as the load took it, so that a stored size the load refused moves
+    // nothing here either.
+    const QSizeF room = availableTwips(this);
+    const double previousHeight = storedSize(Settings::kSizeH, Settings::kDefaultSizeH, room.height());
+    const double previousWidth = storedSize(Settings::kSizeW, Settings::kDefaultSizeW, room.width());
     const double width = windowWidthTwips();
     const double height = windowHeightTwips();
 
@@ -315,11 +327,13 @@ void mainform::Form_Resize()
     if (frameWidth >= 0)
         Frame1->resize(Twips::toPixels(frameWidth), Frame1->height());
 
-    SettingsStore::write(Settings::kMainform, Settings::kSizeW, sizeText(width));
-    SettingsStore::write(Settings::kMainform, Settings::kSizeH, sizeText(height));
-    SettingsStore::write(Settings::kMainform, Settings::kListSizeH, sizeText(Twips::fromPixels(ListView1->height())));
-    SettingsStore::write(Settings::kMainform, Settings::kListSizeW, sizeText(Twips::fromPixels(ListView1->width())));
-    SettingsStore::write(Settings::kMainform, Settings::kFrameSizeW, sizeText(Twips::fromPixels(Frame1->width())));
+    // A store that cannot be written stays quiet here: sizes lose nothing of the user's
+    // records, and a message at every resize step would make the window unusable.
+    SettingsStore::write(Settings::kMainform, { { Settings::kSizeW, sizeText(width) },
+                                                { Settings::kSizeH, sizeText(height) },
+                                                { Settings::kListSizeH, sizeText(Twips::fromPixels(ListView1->height())) },
+                                                { Settings::kListSizeW, sizeText(Twips::fromPixels(ListView1->width())) },
+                                                { Settings::kFrameSizeW, sizeText(Twips::fromPixels(Frame1->width())) } });
 
     // Automatic widths stay on until the user stores anything but 1.
     const std::optional<QString> autowms = SettingsStore::value(Settings::kSetting, Settings::kAutoWms);
