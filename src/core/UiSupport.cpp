@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeView>
 #include <QWidget>
 
@@ -78,6 +79,17 @@ QFont Ui::designFont(double pointSize, bool bold)
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
+}
+
+QSizeF Ui::availableTwips(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen) {
+        constexpr double unlimited = std::numeric_limits<double>::infinity();
+        return QSizeF(unlimited, unlimited);
+    }
+    const QRect room = screen->availableGeometry();
+    return QSizeF(Twips::fromPixels(room.width()), Twips::fromPixels(room.height()));
 }
 
 void Ui::keepWholeTexts(QWidget* window)

@@ -26,9 +26,6 @@
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
 #include <QResizeEvent>
-#include <QScreen>
-
-#include <limits>
 
 namespace {
 
@@ -79,18 +76,6 @@ QLabel* makeStripLabel(QWidget* parent, const char* name, const QString& caption
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-// The room the screen leaves for windows, in twips; without a screen, no limit.
-QSizeF availableTwips(const QWidget* window)
-{
-    const QScreen* screen = window->screen();
-    if (!screen) {
-        constexpr double unlimited = std::numeric_limits<double>::infinity();
-        return QSizeF(unlimited, unlimited);
-    }
-    const QRect room = screen->availableGeometry();
-    return QSizeF(Twips::fromPixels(room.width()), Twips::fromPixels(room.height()));
 }
 
 // A stored size in twips that the window can take (see Settings::usableSize).
@@ -282,7 +267,7 @@ void mainform::Form_Load()
     setWindowTitle(QStringLiteral("Orlaby ver,") + Version::numberText());
     // Every stored size is held to the screen: one written by a bigger screen, or by hand,
     // must not make a window that cannot be used.
-    const QSizeF room = availableTwips(this);
+    const QSizeF room = Ui::availableTwips(this);
     resize(Twips::toPixels(storedSize(Settings::kSizeW, Settings::kDefaultSizeW, room.width())),
            Twips::toPixels(storedSize(Settings::kSizeH, Settings::kDefaultSizeH, room.height())));
     ListView1->resize(Twips::toPixels(storedSize(Settings::kListSizeW, Settings::kDefaultListSizeW, room.width())),
@@ -310,7 +295,7 @@ void mainform::Form_Resize()
 {
     // The previous size as the load took it, so that a stored size the load refused moves
     // nothing here either.
-    const QSizeF room = availableTwips(this);
+    const QSizeF room = Ui::availableTwips(this);
     const double previousHeight = storedSize(Settings::kSizeH, Settings::kDefaultSizeH, room.height());
     const double previousWidth = storedSize(Settings::kSizeW, Settings::kDefaultSizeW, room.width());
     const double width = windowWidthTwips();
