@@ -55,19 +55,20 @@ bool SecondClickGuard::eventFilter(QObject* watched, QEvent* event)
         disarm();
         return true;
     }
-    if (m_holding)
-        return true; // the double-click event that follows the held-back press
     const quint64 interval = quint64(std::max(0, QApplication::doubleClickInterval()));
     if (time < m_pressTime || time - m_pressTime >= interval) {
         disarm(); // the user's own click on the window
         return false;
     }
-    m_holding = true;
-    if (onSecondClick) {
-        try {
-            onSecondClick();
-        } catch (...) {
-            // The handler tells its own failures; nothing may leave an event filter.
+    // The double-click event follows its press with the same time stamp: one call for both.
+    if (!m_holding) {
+        m_holding = true;
+        if (onSecondClick) {
+            try {
+                onSecondClick();
+            } catch (...) {
+                // The handler tells its own failures; nothing may leave an event filter.
+            }
         }
     }
     return true;
