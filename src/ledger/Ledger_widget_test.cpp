@@ -276,10 +276,10 @@ TEST_F(LedgerWindow, StoredSizesAreHeldToTheScreenAtStart)
         EXPECT_LE(window().height(), limit.height());
         EXPECT_GT(window().ListView1->width(), 0);
         EXPECT_GT(window().ListView1->height(), 0);
-        EXPECT_LE(window().ListView1->width(), limit.width());
-        EXPECT_LE(window().ListView1->height(), limit.height());
+        EXPECT_LE(window().ListView1->width(), window().width());
+        EXPECT_LE(window().ListView1->height(), window().height());
         EXPECT_GT(window().Frame1->width(), 0);
-        EXPECT_LE(window().Frame1->width(), limit.width());
+        EXPECT_LE(window().Frame1->width(), window().width());
 
         // What the window stores from here on is what it shows.
         window().resize(window().width() - 10, window().height() - 10);

@@ -27,6 +27,8 @@
 #include <QStyleOptionComplex>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kStripColor = Ui::vbColor(0x00FFC0C0);
@@ -270,9 +272,12 @@ void mainform::Form_Load()
     const QSizeF room = Ui::availableTwips(this);
     resize(Twips::toPixels(storedSize(Settings::kSizeW, Settings::kDefaultSizeW, room.width())),
            Twips::toPixels(storedSize(Settings::kSizeH, Settings::kDefaultSizeH, room.height())));
-    ListView1->resize(Twips::toPixels(storedSize(Settings::kListSizeW, Settings::kDefaultListSizeW, room.width())),
-                      Twips::toPixels(storedSize(Settings::kListSizeH, Settings::kDefaultListSizeH, room.height())));
-    Frame1->resize(Twips::toPixels(storedSize(Settings::kFrameSizeW, Settings::kDefaultFrameSizeW, room.width())), Frame1->height());
+    // The list and the strip fit in the window as well: beyond it they could not be seen.
+    const double inWidth = std::min(room.width(), windowWidthTwips());
+    const double inHeight = std::min(room.height(), windowHeightTwips());
+    ListView1->resize(Twips::toPixels(storedSize(Settings::kListSizeW, Settings::kDefaultListSizeW, inWidth)),
+                      Twips::toPixels(storedSize(Settings::kListSizeH, Settings::kDefaultListSizeH, inHeight)));
+    Frame1->resize(Twips::toPixels(storedSize(Settings::kFrameSizeW, Settings::kDefaultFrameSizeW, inWidth)), Frame1->height());
     setColumnWidthsFromList();
 }
 

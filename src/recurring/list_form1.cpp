@@ -91,8 +91,8 @@ void list_form1::Form_Resize()
         const double height = windowHeightTwips();
         // A size the list cannot take (below nothing) leaves that dimension as it was; a
         // stored size no window can have had (not above nothing) is no measure either, and
-        // the list never grows beyond the screen.
-        const QSizeF room = Ui::availableTwips(this);
+        // the list never grows beyond the window or the screen.
+        const QSizeF room = Ui::availableTwips(this).boundedTo(QSizeF(width, height));
         if (const std::optional<double> storedWidth = storedSize(Settings::kListForm1W); storedWidth && *storedWidth > 0) {
             const double listWidth = Twips::fromPixels(ListView1->width()) + width - *storedWidth;
             if (listWidth >= 0)

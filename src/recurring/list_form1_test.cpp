@@ -128,8 +128,8 @@ TEST_F(ListForm1Resize, AStoredSizeNoWindowCanHaveNeverSendsTheListBeyondTheScre
         SettingsStore::write(Settings::kSetting, Settings::kListForm1H, QString::fromLatin1(row.stored));
         resizeBy(20, 10);
         EXPECT_EQ(window->ListView1->size(), before) << "no measure: the list stays";
-        EXPECT_LE(window->ListView1->width(), room.width());
-        EXPECT_LE(window->ListView1->height(), room.height());
+        EXPECT_LE(window->ListView1->width(), std::min(room.width(), window->width()));
+        EXPECT_LE(window->ListView1->height(), std::min(room.height(), window->height()));
         resizeBy(-20, -10);
     }
 }
