@@ -1,6 +1,10 @@
 #include "core/SettingsStore.h"
 
+#include "core/TextRules.h"
+
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 QSettings store()
@@ -32,9 +36,33 @@ QString SettingsStore::read(const QString& section, const QString& key, const QS
     return value(section, key).value_or(defaultText);
 }
 
-void SettingsStore::write(const QString& section, const QString& key, const QString& text)
+bool SettingsStore::write(const QString& section, const QString& key, const QString& text)
+{
+    return write(section, { { key, text } });
+}
+
+bool SettingsStore::write(const QString& section, const QList<std::pair<QString, QString>>& keysAndTexts)
 {
     QSettings settings = store();
-    settings.setValue(groupedKey(section, key), text);
+    for (const auto& [key, text] : keysAndTexts)
+        settings.setValue(groupedKey(section, key), text);
+    // Only sync() reaches the file, and only its status tells whether it did.
     settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+QString SettingsStore::filePath()
+{
+    return store().fileName();
+}
+
+double Settings::usableSize(const std::optional<QString>& storedText, double defaultTwips, double limitTwips)
+{
+    double size = defaultTwips;
+    if (storedText) {
+        const std::optional<double> stored = strictNumber(*storedText);
+        if (stored && *stored > 0)
+            size = *stored;
+    }
+    return std::min(size, limitTwips);
 }

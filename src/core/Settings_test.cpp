@@ -3,7 +3,10 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -71,4 +74,55 @@ TEST(FiscalYear, SettlementIsDueOnTheStartDayOnlyAndWhenSwitchedOn)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(yearEndSettlementDue(row.today, row.autosyk, row.startdate), row.due);
     }
+}
+
+TEST(SettingsStore, AStoreThatCannotBeWrittenSaysSoAndKeepsNothing)
+{
+    TestSupport::ScopedSettings settings;
+    // Tests run as root, for whom no file mode forbids a write: a folder stands in the file's place.
+    ASSERT_TRUE(QDir().mkpath(settings.iniPath()));
+    EXPECT_EQ(SettingsStore::filePath(), settings.iniPath());
+    EXPECT_FALSE(SettingsStore::write(Settings::kSetting, Settings::kOperator, QStringLiteral("太郎")));
+    EXPECT_FALSE(SettingsStore::write(Settings::kMainform, { { Settings::kSizeW, QStringLiteral("9000") },
+                                                             { Settings::kSizeH, QStringLiteral("6000") } }));
+    EXPECT_TRUE(QFileInfo(settings.iniPath()).isDir());
+
+    // Once the file can be written, a write stores and says so.
+    ASSERT_TRUE(QDir(settings.iniPath()).removeRecursively());
+    EXPECT_TRUE(SettingsStore::write(Settings::kMainform, { { Settings::kSizeW, QStringLiteral("9000") },
+                                                            { Settings::kSizeH, QStringLiteral("6000") } }));
+    QSettings onDisk(settings.iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(onDisk.value(QStringLiteral("mainform/sizeW")).toString(), QStringLiteral("9000"));
+    EXPECT_EQ(onDisk.value(QStringLiteral("mainform/sizeH")).toString(), QStringLiteral("6000"));
+}
+
+TEST(SettingsStore, StoredSizesAreTakenOnlyWhenAWindowCanUseThem)
+{
+    constexpr double kDefault = 7215;
+    constexpr double kLimit = 19200; // 1280 pixels
+    const std::optional<QString> absent;
+    const struct {
+        const char* name;
+        std::optional<QString> stored;
+        double expected;
+    } cases[] = {
+        { "absent", absent, kDefault },
+        { "as stored", QStringLiteral("9000"), 9000 },
+        { "fraction", QStringLiteral("9000.5"), 9000.5 },
+        { "exactly the screen", QStringLiteral("19200"), kLimit },
+        { "1e9 is the screen", QStringLiteral("1e9"), kLimit },
+        { "1e300 is the screen", QStringLiteral("1e300"), kLimit },
+        { "negative", QStringLiteral("-3"), kDefault },
+        { "zero", QStringLiteral("0"), kDefault },
+        { "nan", QStringLiteral("nan"), kDefault },
+        { "inf", QStringLiteral("inf"), kDefault },
+        { "beyond a double", QStringLiteral("1e400"), kDefault },
+        { "text", QStringLiteral("abc"), kDefault },
+        { "empty", QString(), kDefault },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Settings::usableSize(row.stored, kDefault, kLimit), row.expected);
+    }
+    EXPECT_EQ(Settings::usableSize(absent, kDefault, 3000), 3000) << "the default, too, fits the screen";
 }

@@ -3,10 +3,14 @@
 #include "core/Twips.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeView>
 #include <QWidget>
+
+#include <limits>
 
 namespace {
 Ui::MessageAnswerer& answerer()
@@ -75,6 +79,23 @@ QFont Ui::designFont(double pointSize, bool bold)
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
+}
+
+QSizeF Ui::availableTwips(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen) {
+        constexpr double unlimited = std::numeric_limits<double>::infinity();
+        return QSizeF(unlimited, unlimited);
+    }
+    const QRect room = screen->availableGeometry();
+    return QSizeF(Twips::fromPixels(room.width()), Twips::fromPixels(room.height()));
+}
+
+void Ui::keepWholeTexts(QWidget* window)
+{
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        box->setMaxLength(std::numeric_limits<int>::max());
 }
 
 QMessageBox::StandardButton Ui::showMessage(const MessageRequest& request)

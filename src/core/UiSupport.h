@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QMessageBox>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,12 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, d
 void setUpReportView(QTreeView* view);
 // "ＭＳ Ｐゴシック" of the design, which is IPAPGothic here.
 QFont designFont(double pointSize = 9, bool bold = false);
+// The room the window's screen leaves for windows, in twips; without a screen, no limit.
+QSizeF availableTwips(const QWidget* window);
+// Lifts the length limit of every line edit in the window, editable combo boxes' included:
+// Qt's default of 32767 characters would cut a longer stored text when it is shown, and
+// saving it unchanged would then store the cut text. Call once the controls are built.
+void keepWholeTexts(QWidget* window);
 
 // A message box. Tests install an answerer, so that nothing waits for a click.
 struct MessageRequest {

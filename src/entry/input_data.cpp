@@ -125,6 +125,7 @@ void input_data::buildControls()
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     Command3->setFocus();
+    Ui::keepWholeTexts(this);
 
     connect(Command1, &QPushButton::clicked, this, &input_data::Command1_Click);
     // Only the user's own click: filling the editor with an entry sets the box silently.

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QStyleHints>
 #include <QTableView>
 #include <QTest>
 
@@ -373,6 +374,36 @@ TEST_F(EntryEditor, OpeningAndSavingUnchangedKeepsTheEntry)
     EXPECT_TRUE(messages.requests().isEmpty());
 }
 
+TEST_F(EntryEditor, LongTextsComeBackWholeWhenOnlyTheAmountChanged)
+{
+    // Longer than the 32767 characters a line edit takes by default.
+    QString note;
+    while (note.size() < 40000)
+        note += QStringLiteral("家計簿の長い摘要、");
+    note.truncate(40000);
+    const QString category = QString(33000, QChar(0x8CBB)) + QStringLiteral("目"); // 費…目, not listed
+    seed(kCash, { { "2024-05-20", category, note, 500, 0, 0 } });
+    start();
+    const QList<TableRow> before = stored(kCash);
+
+    clickRow(0);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->Text1[0]->text().size(), note.size());
+    EXPECT_EQ(editor()->Combo1->currentText().size(), category.size());
+    type(editor()->Text1[1], QStringLiteral("600"));
+    clickOk();
+    ASSERT_EQ(editor(), nullptr);
+
+    // Compared by length first and then whole, so that a failure does not print the texts.
+    const QList<TableRow> after = stored(kCash);
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].values.at(1).toString().size(), category.size());
+    EXPECT_EQ(after[0].values.at(2).toString().size(), note.size());
+    QVariantList expected = before[0].values;
+    expected[3] = qint64(600);
+    EXPECT_TRUE(after[0].values == expected) << "only the amount changed";
+}
+
 TEST_F(EntryEditor, TypedAmountsAreStoredAsWrittenOrRefusedWithTheTextKept)
 {
     seed(kCash, { { "2024-05-20", "食費", "昼", 500, 100, 0 } });
@@ -646,6 +677,82 @@ TEST_F(EntryEditor, DoubleClickWhileAnEntryIsShownStoresItAsANewEntry)
     EXPECT_EQ(after[2].values.mid(0, 6), before[0].values.mid(0, 6));
     EXPECT_EQ(after[3].values.mid(0, 6), before[1].values.mid(0, 6));
     EXPECT_NE(after[2].values.at(6), before[0].values.at(6));
+}
+
+// A double click on a row whose first click brings the editor up under the pointer: the
+// window system then delivers the second click to the editor, not to the list.
+TEST_F(EntryEditor, TheSecondClickOfADoubleClickNeverActsInTheEditor)
+{
+    seed(kCash, { { "2024-05-20", "食費", "昼", 1331, 0, 0 } });
+    start();
+    const QList<TableRow> before = stored(kCash);
+    app->main->move(400, 100); // room on the left for the editor
+    const int interval = QApplication::doubleClickInterval();
+    ASSERT_GT(interval, 1);
+
+    // Events as the window system hands them over: each to the top-level window under the
+    // pointer, stamped by the window system's clock.
+    int clock = QTest::lastMouseTimestamp + 10 * interval;
+    const auto send = [&clock](QWidget* target, QPoint at, QEvent::Type type, int time) {
+        QWidget* window = target->window();
+        const QPoint global = target->mapToGlobal(at);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        qt_handleMouseEvent(window->windowHandle(), window->mapFromGlobal(global), global, held, Qt::LeftButton, type, {}, time);
+        clock = std::max(clock, time);
+    };
+    // The editor appears with its tax box right where the row was clicked.
+    const auto clickRowUnderTheTaxBox = [&](int time) {
+        send(list()->viewport(), rowPoint(0), QEvent::MouseButtonPress, time);
+        send(list()->viewport(), rowPoint(0), QEvent::MouseButtonRelease, time + 1);
+        EXPECT_TRUE(editor()->isVisible());
+        const QPoint pointer = list()->viewport()->mapToGlobal(rowPoint(0));
+        const QPoint box = editor()->Check1->mapToGlobal(editor()->Check1->rect().center());
+        editor()->move(editor()->pos() + pointer - box);
+        QCoreApplication::processEvents();
+        const QPoint moved = editor()->Check1->mapToGlobal(editor()->Check1->rect().center());
+        EXPECT_LE((moved - pointer).manhattanLength(), QGuiApplication::styleHints()->mouseDoubleClickDistance());
+    };
+    struct Case {
+        const char* name;
+        int secondPressAfter; // from the first press
+        bool doubleClick;
+    };
+    const Case cases[] = {
+        { "the second press soon after the first", 2, true },
+        { "the second press just inside the interval", interval - 1, true },
+        { "a click once the interval has passed is the editor's own", interval, false },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const int first = clock + 10 * interval;
+        clickRowUnderTheTaxBox(first);
+        ASSERT_NE(editor(), nullptr);
+        ASSERT_EQ(mode(), QStringLiteral("0"));
+        ASSERT_EQ(editor()->Text1[1]->text(), QStringLiteral("1331"));
+        ASSERT_EQ(editor()->Check1->checkState(), Qt::Unchecked);
+
+        QCheckBox* tax = editor()->Check1;
+        const QPoint centre = tax->rect().center();
+        send(tax, centre, QEvent::MouseButtonPress, first + row.secondPressAfter);
+        send(tax, centre, QEvent::MouseButtonRelease, first + row.secondPressAfter + 1);
+
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_TRUE(editor()->isVisible());
+        if (row.doubleClick) {
+            EXPECT_EQ(editor()->Check1->checkState(), Qt::Unchecked);
+            EXPECT_EQ(editor()->Text1[1]->text(), QStringLiteral("1331"));
+            EXPECT_EQ(mode(), QStringLiteral("1")) << "the double click turns the editor to a new entry";
+        } else {
+            EXPECT_EQ(editor()->Check1->checkState(), Qt::Checked);
+            EXPECT_EQ(editor()->Text1[1]->text(), QStringLiteral("1398"));
+            EXPECT_EQ(mode(), QStringLiteral("0"));
+        }
+        QTest::mouseClick(editor()->Command3, Qt::LeftButton);
+        ASSERT_EQ(editor(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QTest::lastMouseTimestamp = clock + 10 * interval;
+    EXPECT_EQ(storedValues(kCash), QList<QVariantList> { before[0].values });
 }
 
 TEST_F(EntryEditor, SavingAfterThePlaceWasSwitchedWritesTheOpenedEntryOnly)

@@ -1,7 +1,10 @@
 #include "catalog/CatalogProcedures.h"
 #include "core/App.h"
 #include "core/Main.h"
+#include "core/SettingsStore.h"
 #include "core/Tables.h"
+#include "core/TextRules.h"
+#include "core/Twips.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerProcedures.h"
 #include "ledger/mainform.h"
@@ -9,6 +12,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -237,4 +241,53 @@ TEST_F(LedgerWindow, APlaceTheFileRefusesIsToldOnceAndNotRegistered)
     EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("財布")));
     EXPECT_TRUE(addPlaceMessage(AddPlaceResult::StorageFailed, QStringLiteral("財布")).isEmpty());
     EXPECT_EQ(placeNames(app->state.db()), QStringList({ "現金", "銀行" }));
+}
+
+TEST_F(LedgerWindow, StoredSizesAreHeldToTheScreenAtStart)
+{
+    const QRect room = window().screen()->availableGeometry();
+    const struct {
+        const char* name;
+        const char* sizeW;
+        const char* sizeH;
+        const char* listsizeW;
+        const char* listsizeH;
+        const char* framesizeW;
+    } cases[] = {
+        { "far beyond the screen", "1e9", "1e12", "1e12", "99999999", "1e300" },
+        { "negative", "-7215", "-1", "-1e9", "-3855", "-5" },
+        { "not numbers", "nan", "inf", "1e400", "abc", "" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        app.reset();
+        const QString texts[] = { QString::fromLatin1(row.sizeW), QString::fromLatin1(row.sizeH), QString::fromLatin1(row.listsizeW),
+                                  QString::fromLatin1(row.listsizeH), QString::fromLatin1(row.framesizeW) };
+        const QString keys[] = { Settings::kSizeW, Settings::kSizeH, Settings::kListSizeW, Settings::kListSizeH, Settings::kFrameSizeW };
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(SettingsStore::write(Settings::kMainform, keys[i], texts[i]));
+        app = Main(ledger.dir());
+        app->endProgram = [] {};
+
+        const QSize limit = room.size();
+        EXPECT_GT(window().width(), 0);
+        EXPECT_GT(window().height(), 0);
+        EXPECT_LE(window().width(), limit.width());
+        EXPECT_LE(window().height(), limit.height());
+        EXPECT_GT(window().ListView1->width(), 0);
+        EXPECT_GT(window().ListView1->height(), 0);
+        EXPECT_LE(window().ListView1->width(), window().width());
+        EXPECT_LE(window().ListView1->height(), window().height());
+        EXPECT_GT(window().Frame1->width(), 0);
+        EXPECT_LE(window().Frame1->width(), window().width());
+
+        // What the window stores from here on is what it shows.
+        window().resize(window().width() - 10, window().height() - 10);
+        for (const QString& key : keys) {
+            const std::optional<double> stored = strictNumber(SettingsStore::read(Settings::kMainform, key));
+            ASSERT_TRUE(stored) << key.toStdString();
+            EXPECT_GT(*stored, 0) << key.toStdString();
+            EXPECT_LE(*stored, Twips::fromPixels(std::max(limit.width(), limit.height()))) << key.toStdString();
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include "entry/input_data.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerProcedures.h"
+#include "ledger/SecondClickGuard.h"
 #include "reports/ReportProcedures.h"
 #include "settings/setting_all.h"
 
@@ -25,6 +26,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,13 +80,10 @@ QLabel* makeStripLabel(QWidget* parent, const char* name, const QString& caption
     return label;
 }
 
-// A stored size in twips, read as a number; absent or not a number gives the default.
-double storedSize(const QString& key, double defaultValue)
+// A stored size in twips that the window can take (see Settings::usableSize).
+double storedSize(const QString& key, double defaultValue, double limit)
 {
-    const std::optional<QString> text = SettingsStore::value(Settings::kMainform, key);
-    if (!text)
-        return defaultValue;
-    return strictNumber(*text).value_or(defaultValue);
+    return Settings::usableSize(SettingsStore::value(Settings::kMainform, key), defaultValue, limit);
 }
 
 QString sizeText(double twips)
@@ -182,6 +182,8 @@ void mainform::buildControls()
     connect(ListView1, &QTreeView::pressed, this, &mainform::ListView1_ItemClick);
     connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListView1_DblClick(); });
     ListView1->viewport()->installEventFilter(this);
+    m_secondClickGuard = new SecondClickGuard(this);
+    m_secondClickGuard->onSecondClick = [this] { ListView1_DblClick(); };
 }
 
 void mainform::buildMenus()
@@ -265,17 +267,17 @@ double mainform::windowHeightTwips() const { return Twips::fromPixels(height());
 void mainform::Form_Load()
 {
     setWindowTitle(QStringLiteral("Orlaby ver,") + Version::numberText());
-    resize(Twips::toPixels(storedSize(Settings::kSizeW, Settings::kDefaultSizeW)),
-           Twips::toPixels(storedSize(Settings::kSizeH, Settings::kDefaultSizeH)));
-    const double listHeight = storedSize(Settings::kListSizeH, Settings::kDefaultListSizeH);
-    const double listWidth = storedSize(Settings::kListSizeW, Settings::kDefaultListSizeW);
-    const double frameWidth = storedSize(Settings::kFrameSizeW, Settings::kDefaultFrameSizeW);
-    if (listHeight > 0)
-        ListView1->resize(ListView1->width(), Twips::toPixels(listHeight));
-    if (listWidth > 0)
-        ListView1->resize(Twips::toPixels(listWidth), ListView1->height());
-    if (frameWidth > 0)
-        Frame1->resize(Twips::toPixels(frameWidth), Frame1->height());
+    // Every stored size is held to the screen: one written by a bigger screen, or by hand,
+    // must not make a window that cannot be used.
+    const QSizeF room = Ui::availableTwips(this);
+    resize(Twips::toPixels(storedSize(Settings::kSizeW, Settings::kDefaultSizeW, room.width())),
+           Twips::toPixels(storedSize(Settings::kSizeH, Settings::kDefaultSizeH, room.height())));
+    // The list and the strip fit in the window as well: beyond it they could not be seen.
+    const double inWidth = std::min(room.width(), windowWidthTwips());
+    const double inHeight = std::min(room.height(), windowHeightTwips());
+    ListView1->resize(Twips::toPixels(storedSize(Settings::kListSizeW, Settings::kDefaultListSizeW, inWidth)),
+                      Twips::toPixels(storedSize(Settings::kListSizeH, Settings::kDefaultListSizeH, inHeight)));
+    Frame1->resize(Twips::toPixels(storedSize(Settings::kFrameSizeW, Settings::kDefaultFrameSizeW, inWidth)), Frame1->height());
     setColumnWidthsFromList();
 }
 
@@ -296,8 +298,11 @@ void mainform::resizeEvent(QResizeEvent* event)
 
 void mainform::Form_Resize()
 {
-    const double previousHeight = storedSize(Settings::kSizeH, Settings::kDefaultSizeH);
-    const double previousWidth = storedSize(Settings::kSizeW, Settings::kDefaultSizeW);
+    // The previous size as the load took it, so that a stored size the load refused moves
+    // nothing here either.
+    const QSizeF room = Ui::availableTwips(this);
+    const double previousHeight = storedSize(Settings::kSizeH, Settings::kDefaultSizeH, room.height());
+    const double previousWidth = storedSize(Settings::kSizeW, Settings::kDefaultSizeW, room.width());
     const double width = windowWidthTwips();
     const double height = windowHeightTwips();
 
@@ -312,11 +317,13 @@ void mainform::Form_Resize()
     if (frameWidth >= 0)
         Frame1->resize(Twips::toPixels(frameWidth), Frame1->height());
 
-    SettingsStore::write(Settings::kMainform, Settings::kSizeW, sizeText(width));
-    SettingsStore::write(Settings::kMainform, Settings::kSizeH, sizeText(height));
-    SettingsStore::write(Settings::kMainform, Settings::kListSizeH, sizeText(Twips::fromPixels(ListView1->height())));
-    SettingsStore::write(Settings::kMainform, Settings::kListSizeW, sizeText(Twips::fromPixels(ListView1->width())));
-    SettingsStore::write(Settings::kMainform, Settings::kFrameSizeW, sizeText(Twips::fromPixels(Frame1->width())));
+    // A store that cannot be written stays quiet here: sizes lose nothing of the user's
+    // records, and a message at every resize step would make the window unusable.
+    SettingsStore::write(Settings::kMainform, { { Settings::kSizeW, sizeText(width) },
+                                                { Settings::kSizeH, sizeText(height) },
+                                                { Settings::kListSizeH, sizeText(Twips::fromPixels(ListView1->height())) },
+                                                { Settings::kListSizeW, sizeText(Twips::fromPixels(ListView1->width())) },
+                                                { Settings::kFrameSizeW, sizeText(Twips::fromPixels(Frame1->width())) } });
 
     // Automatic widths stay on until the user stores anything but 1.
     const std::optional<QString> autowms = SettingsStore::value(Settings::kSetting, Settings::kAutoWms);
@@ -439,7 +446,9 @@ void mainform::toolsetting_Click()
 bool mainform::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ListView1->viewport()) {
-        if (event->type() == QEvent::MouseButtonRelease) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_listPressTime = static_cast<QMouseEvent*>(event)->timestamp();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
             ListView1_MouseUp();
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             // A double click on a row arrives as doubleClicked; where no row is, only here.
@@ -473,8 +482,13 @@ void mainform::ListView1_MouseUp()
 {
     if (leadingNumber(ListView1->property("Tag").toString()) != 1)
         return;
-    if (m_app.inputData)
+    if (m_app.inputData) {
         ShowEntryEditor(m_app);
+        // The editor may now sit under the pointer, in the way of a double click's second click.
+        if (m_listPressTime)
+            m_secondClickGuard->arm(m_app.inputData.data(), *m_listPressTime);
+    }
+    m_listPressTime.reset();
     ListView1->setProperty("Tag", QStringLiteral("0"));
 }
 

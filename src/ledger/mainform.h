@@ -13,9 +13,11 @@
 #include <QTreeView>
 
 #include <array>
+#include <optional>
 
 class App;
 class LedgerListModel;
+class SecondClickGuard;
 
 class mainform : public QMainWindow {
     Q_OBJECT
@@ -109,4 +111,7 @@ private:
     void fullRefresh();
 
     App& m_app;
+    // The time stamp of the press that started the list click being handled.
+    std::optional<quint64> m_listPressTime;
+    SecondClickGuard* m_secondClickGuard = nullptr;
 };

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 constexpr double kColumnDivisors[] = { 6.5, 7.5, 9, 9, 8.5, 6.5, 0, 10 };
 constexpr int kIdColumn = 6;
@@ -87,16 +89,19 @@ void list_form1::Form_Resize()
     if (followsSize()) {
         const double width = windowWidthTwips();
         const double height = windowHeightTwips();
-        // A size the list cannot take (below nothing) leaves that dimension as it was.
-        if (const std::optional<double> storedWidth = storedSize(Settings::kListForm1W)) {
+        // A size the list cannot take (below nothing) leaves that dimension as it was; a
+        // stored size no window can have had (not above nothing) is no measure either, and
+        // the list never grows beyond the window or the screen.
+        const QSizeF room = Ui::availableTwips(this).boundedTo(QSizeF(width, height));
+        if (const std::optional<double> storedWidth = storedSize(Settings::kListForm1W); storedWidth && *storedWidth > 0) {
             const double listWidth = Twips::fromPixels(ListView1->width()) + width - *storedWidth;
             if (listWidth >= 0)
-                ListView1->resize(Twips::toPixels(listWidth), ListView1->height());
+                ListView1->resize(Twips::toPixels(std::min(listWidth, room.width())), ListView1->height());
         }
-        if (const std::optional<double> storedHeight = storedSize(Settings::kListForm1H)) {
+        if (const std::optional<double> storedHeight = storedSize(Settings::kListForm1H); storedHeight && *storedHeight > 0) {
             const double listHeight = Twips::fromPixels(ListView1->height()) + height - *storedHeight;
             if (listHeight >= 0)
-                ListView1->resize(ListView1->width(), Twips::toPixels(listHeight));
+                ListView1->resize(ListView1->width(), Twips::toPixels(std::min(listHeight, room.height())));
         }
         SettingsStore::write(Settings::kSetting, Settings::kListForm1H, numberText(height));
         SettingsStore::write(Settings::kSetting, Settings::kListForm1W, numberText(width));

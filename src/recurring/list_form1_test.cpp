@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,32 @@ TEST_F(ListForm1Resize, MissingStoredSizeLeavesTheListAsItWas)
     EXPECT_EQ(window->ListView1->size(), before);
     // From now on the size is tracked.
     EXPECT_TRUE(SettingsStore::value(Settings::kSetting, Settings::kListForm1W));
+}
+
+TEST_F(ListForm1Resize, AStoredSizeNoWindowCanHaveNeverSendsTheListBeyondTheScreen)
+{
+    const QSize room = window->screen()->availableGeometry().size();
+    const struct {
+        const char* name;
+        const char* stored;
+    } cases[] = {
+        { "hugely negative", "-1e9" },
+        { "negative", "-6975" },
+        { "zero", "0" },
+        { "far beyond the screen", "1e12" },
+    };
+    window->setFollowsSize(true);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QSize before = window->ListView1->size();
+        SettingsStore::write(Settings::kSetting, Settings::kListForm1W, QString::fromLatin1(row.stored));
+        SettingsStore::write(Settings::kSetting, Settings::kListForm1H, QString::fromLatin1(row.stored));
+        resizeBy(20, 10);
+        EXPECT_EQ(window->ListView1->size(), before) << "no measure: the list stays";
+        EXPECT_LE(window->ListView1->width(), std::min(room.width(), window->width()));
+        EXPECT_LE(window->ListView1->height(), std::min(room.height(), window->height()));
+        resizeBy(-20, -10);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "recurring/list_form1.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontMetrics>
 #include <QStyle>
 
@@ -163,6 +164,7 @@ void setting_all::buildControls()
 
     Command1 = Ui::button(this, "Command1", QStringLiteral("保存"), 2880, 4680, 1095, 255);
     Command2 = Ui::button(this, "Command2", QStringLiteral("キャンセル"), 3960, 4680, 975, 255);
+    Ui::keepWholeTexts(this);
 
     connect(Command1, &QPushButton::clicked, this, &setting_all::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &setting_all::Command2_Click);
@@ -515,11 +517,21 @@ void setting_all::Command1_Click()
                           QStringLiteral("注意"), QMessageBox::Ok, QMessageBox::Warning });
         return;
     }
-    SettingsStore::write(Settings::kSetting, Settings::kOperator, Text2->text());
-    SettingsStore::write(Settings::kSetting, Settings::kTax, Text1->text());
-    SettingsStore::write(Settings::kSetting, Settings::kStartDate, Combo1->currentText() + QLatin1Char('/') + Combo2->currentText());
-    SettingsStore::write(Settings::kSetting, Settings::kAutoWms, Check3->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    SettingsStore::write(Settings::kSetting, Settings::kAutoSyk, Check4->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    const bool stored = SettingsStore::write(Settings::kSetting, {
+        { Settings::kOperator, Text2->text() },
+        { Settings::kTax, Text1->text() },
+        { Settings::kStartDate, Combo1->currentText() + QLatin1Char('/') + Combo2->currentText() },
+        { Settings::kAutoWms, Check3->isChecked() ? QStringLiteral("1") : QStringLiteral("0") },
+        { Settings::kAutoSyk, Check4->isChecked() ? QStringLiteral("1") : QStringLiteral("0") },
+    });
+    if (!stored) {
+        // The dialog stays with what it shows, so that 保存 can be pressed again.
+        Ui::showMessage({ this,
+                          QStringLiteral("設定を保存できませんでした。設定ファイルに書き込めるか確かめてから、もう一度「保存」を押してください。（%1）")
+                              .arg(QDir::toNativeSeparators(SettingsStore::filePath())),
+                          QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+        return;
+    }
     if (m_app.listForm1)
         m_app.listForm1->close();
     close();

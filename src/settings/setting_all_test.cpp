@@ -8,6 +8,9 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -171,6 +174,69 @@ TEST_F(SettingDialog, AnUnreadableTaxRateIsToldAndNothingIsStored)
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     EXPECT_EQ(stored(Settings::kTax), QString());
     EXPECT_EQ(stored(Settings::kOperator), QStringLiteral("花子"));
+}
+
+TEST_F(SettingDialog, SavingToAStoreThatCannotBeWrittenIsToldAndTheDialogKeepsItsValues)
+{
+    setting_all* dialog = open();
+    dialog->Text2->setText(QStringLiteral("花子"));
+    dialog->Combo1->setCurrentIndex(0);
+    dialog->Check3->setChecked(false);
+    // Tests run as root, for whom no file mode forbids a write: a folder stands in the file's place.
+    ASSERT_TRUE(QDir().mkpath(settings.iniPath()));
+
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(messages.requests().size(), 1);
+    const Ui::MessageRequest& told = messages.requests()[0];
+    EXPECT_TRUE(told.text.startsWith(QStringLiteral("設定を保存できませんでした。"))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("（") + QDir::toNativeSeparators(settings.iniPath()) + QStringLiteral("）")))
+        << told.text.toStdString();
+    EXPECT_EQ(told.icon, QMessageBox::Warning);
+    ASSERT_EQ(app->settingAll, dialog) << "the dialog stays open";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Text2->text(), QStringLiteral("花子"));
+    EXPECT_EQ(dialog->Combo1->currentText(), QStringLiteral("1"));
+    EXPECT_FALSE(dialog->Check3->isChecked());
+    EXPECT_TRUE(QFileInfo(settings.iniPath()).isDir());
+
+    // Once the file can be written, the same 保存 stores everything and closes.
+    ASSERT_TRUE(QDir(settings.iniPath()).removeRecursively());
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(messages.requests().size(), 1);
+    EXPECT_FALSE(app->settingAll);
+    QSettings onDisk(settings.iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(onDisk.value(QStringLiteral("setting/operator")).toString(), QStringLiteral("花子"));
+    EXPECT_EQ(onDisk.value(QStringLiteral("setting/startdate")).toString(), QStringLiteral("1/1"));
+    EXPECT_EQ(onDisk.value(QStringLiteral("setting/autowms")).toString(), QStringLiteral("0"));
+}
+
+TEST_F(SettingDialog, LongTextsAreShownAndStoredWhole)
+{
+    // Longer than the 32767 characters a line edit takes by default.
+    QString name;
+    while (name.size() < 40000)
+        name += QStringLiteral("山田花子、");
+    name.truncate(40000);
+    const QString note = QString(40000, QChar(0x6458)); // 摘
+    ASSERT_TRUE(SettingsStore::write(Settings::kSetting, Settings::kOperator, name));
+
+    setting_all* dialog = open();
+    EXPECT_EQ(dialog->Text2->text().size(), name.size());
+    fillRecurring(dialog, QStringLiteral("1000"));
+    dialog->Text10->setText(note);
+    QTest::mouseClick(dialog->Command3, Qt::LeftButton);
+    const QList<TableRow> rows = recurringRows();
+    ASSERT_EQ(rows.size(), 1);
+    // Lengths first, so that a failure does not print the texts.
+    EXPECT_EQ(rows[0].values[9].toString().size(), note.size());
+    EXPECT_TRUE(rows[0].values[9].toString() == note);
+
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    const QString storedName = stored(Settings::kOperator).value_or(QString());
+    EXPECT_EQ(storedName.size(), name.size());
+    EXPECT_TRUE(storedName == name);
 }
 
 TEST_F(SettingDialog, CancelStoresNothingAndClosesBothWindows)
