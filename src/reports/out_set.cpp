@@ -77,6 +77,7 @@ out_set::out_set(App& app)
     connect(Command1, &QPushButton::clicked, this, &out_set::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &out_set::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &out_set::Command3_Click);
+    Ui::keepWholeTexts(this);
 
     Form_Load();
 }
