@@ -121,6 +121,18 @@ TEST_F(HelpMenuTest, AnErrorRaisedWhileOpeningHelpIsShownAndStopsThere)
     EXPECT_EQ(messages.requests().first().icon, QMessageBox::NoIcon);
 }
 
+TEST_F(HelpMenuTest, WithoutABrowserTheUserIsToldWhereThePageIs)
+{
+    writeHelpPage();
+    Shell::setOpener([](const QUrl&) { return false; });
+    MessageRecorder messages;
+    m_app->main->helpfile->trigger();
+
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests().first().text.contains(QDir(m_ledger.dir()).filePath(QStringLiteral("ldg.html"))))
+        << messages.requests().first().text.toStdString();
+}
+
 TEST_F(HelpMenuTest, HomePageItemsOpenTheirLinks)
 {
     struct Row {

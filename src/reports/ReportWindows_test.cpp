@@ -306,7 +306,7 @@ TEST(ExportDialog, ExportingAnotherTableLeavesTheMainPlaceOpen)
         dialog.Text2->setText(row.file);
         QTest::mouseClick(dialog.Command1, Qt::LeftButton);
         EXPECT_TRUE(messages.requests().isEmpty());
-        EXPECT_EQ(fileText(row.file), row.contents);
+        EXPECT_EQ(fileText(row.file), QChar(0xFEFF) + row.contents) << "UTF-8 with its byte-order mark";
         processDeletes();
         EXPECT_FALSE(started.app->outSet) << "closed after the export";
 
