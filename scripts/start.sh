@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs, builds and starts Orlaby (build/Orlaby, its ledger build/ldg.mdb).
+# Installs what is missing, builds only the program (Orlaby, regsweep, the help page) and
+# starts Orlaby. Tests and benchmarks are built by scripts/test.sh.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/build.sh
-exec ./build/Orlaby
+dir=$(sh scripts/build.sh Orlaby regsweep)
+exec "$dir/Orlaby" "$@"

@@ -1,5 +1,6 @@
 #include "core/App.h"
 #include "core/Main.h"
+#include "core/QtTranslation.h"
 #include "core/UiSupport.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orlaby"));
+    installQtJapanese(application);
     QApplication::setFont(Ui::designFont(9));
     std::unique_ptr<App> app = Main(QCoreApplication::applicationDirPath());
     return QApplication::exec();

@@ -15,8 +15,14 @@
 
 QString HelpFilePath(const App& app)
 {
-    const QString path = QDir(app.state.appDir()).filePath(Help::kFileName);
-    return QFileInfo(path).isFile() ? path : QString();
+    // Beside the program in a build or a portable copy; under share/orlaby once installed.
+    const QDir programDir(app.state.appDir());
+    for (const QString& path : { programDir.filePath(Help::kFileName),
+                                 programDir.filePath(QStringLiteral("../share/orlaby/") + Help::kFileName) }) {
+        if (QFileInfo(path).isFile())
+            return QFileInfo(path).absoluteFilePath();
+    }
+    return QString();
 }
 
 void ShowHelp(App& app)
@@ -29,10 +35,15 @@ void ShowHelp(App& app)
                           owner ? owner->windowTitle() : QString(), QMessageBox::Ok, QMessageBox::Information });
         return;
     }
-    // A desktop that merely refuses the file says nothing; only an error raised on the
-    // way is shown, with the application's own title.
     try {
-        Shell::open(QUrl::fromLocalFile(path));
+        if (!Shell::open(QUrl::fromLocalFile(path))) {
+            // Without a web browser the desktop opens nothing; say where the page is.
+            Ui::showMessage({ owner,
+                              QStringLiteral("ヘルプのページを開けるプログラム（ウェブブラウザー）が見つかりませんでした。\n"
+                                             "次のファイルをブラウザーで開いてください。\n\n%1")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              QCoreApplication::applicationName(), QMessageBox::Ok, QMessageBox::Information });
+        }
     } catch (const std::exception& error) {
         Ui::showMessage({ owner, QString::fromLocal8Bit(error.what()), QCoreApplication::applicationName() });
     } catch (...) {

@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 namespace {
 const QColor kSurfaceColor = Ui::vbColor(0x00FFC0C0);
@@ -104,11 +105,15 @@ bool about::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+        m_linkDoubleClicked = false;
+        return true;
     case QEvent::MouseButtonDblClick:
+        m_linkDoubleClicked = true;
         return true;
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || !label->rect().contains(mouse->position().toPoint()))
+        const bool secondOfDouble = std::exchange(m_linkDoubleClicked, false);
+        if (secondOfDouble || mouse->button() != Qt::LeftButton || !label->rect().contains(mouse->position().toPoint()))
             return true;
         if (label == Label4)
             Label4_Click();

@@ -45,4 +45,6 @@ private:
     QLabel* makeLabel(const char* name, const QString& text);
 
     bool m_surfacePressed = false;
+    // The release that ends a double-click on a link: its first click has opened the link.
+    bool m_linkDoubleClicked = false;
 };

@@ -9,8 +9,10 @@
 
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,18 @@ TEST_F(HelpMenuTest, AnErrorRaisedWhileOpeningHelpIsShownAndStopsThere)
     EXPECT_EQ(messages.requests().first().icon, QMessageBox::NoIcon);
 }
 
+TEST_F(HelpMenuTest, WithoutABrowserTheUserIsToldWhereThePageIs)
+{
+    writeHelpPage();
+    Shell::setOpener([](const QUrl&) { return false; });
+    MessageRecorder messages;
+    m_app->main->helpfile->trigger();
+
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests().first().text.contains(QDir(m_ledger.dir()).filePath(QStringLiteral("ldg.html"))))
+        << messages.requests().first().text.toStdString();
+}
+
 TEST_F(HelpMenuTest, HomePageItemsOpenTheirLinks)
 {
     struct Row {
@@ -157,6 +171,27 @@ TEST_F(HelpMenuTest, VersionItemShowsOneOwnerlessAboutBoxWithTheVersion)
     EXPECT_EQ(box->Label6->text(), Links::kHomePage);
 
     EXPECT_EQ(openAboutBox(), box);
+}
+
+TEST_F(HelpMenuTest, ADoubleClickOnALinkOpensItOnce)
+{
+    about* box = openAboutBox();
+    ASSERT_NE(box, nullptr);
+    // What the window system delivers for a double-click: press, release, press, the
+    // double-click itself, release.
+    QLabel* link = box->Label6;
+    const QPointF at = link->rect().center();
+    const QPointF global = link->mapToGlobal(at);
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                                     QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(link, &event);
+    }
+    EXPECT_EQ(m_opened, QList<QUrl>({ QUrl(Links::kHomePage) }));
+    // The next click after it opens again.
+    QTest::mouseClick(box->Label6, Qt::LeftButton, {}, box->Label6->rect().center());
+    EXPECT_EQ(m_opened.size(), 2);
 }
 
 TEST_F(HelpMenuTest, AboutBoxClosesOnItsSurfaceAndCloseButNotOnLinks)

@@ -311,13 +311,14 @@ ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& t
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return { false, writeFailure(path, file.errorString()) };
-    bool written = true;
+    // Spreadsheet programs in Japan take a file without a byte-order mark for Shift_JIS.
+    bool written = file.write(kExportByteOrderMark) == kExportByteOrderMark.size();
     try {
-        if (fromMemory)
+        if (written && fromMemory)
             written = writePlaceExport(file, shown);
-        else if (other.isOpen())
+        else if (written && other.isOpen())
             written = writePlaceExport(file, other);
-        else if (kind == kExportRecurring)
+        else if (written && kind == kExportRecurring)
             written = writeRecurringExport(file, recurring);
     } catch (const DatabaseError& error) {
         file.cancelWriting();

@@ -1,7 +1,8 @@
 #pragma once
 // The export file: one line per record, every value in double quotes, values separated by
-// commas, CR LF at the end of each line, no header, UTF-8. A double quote inside a value is
-// written twice, so that any CSV reader gets the values back as they were.
+// commas, CR LF at the end of each line, no header, UTF-8 after a byte-order mark. A double
+// quote inside a value is written twice, so that any CSV reader gets the values back as they
+// were.
 //
 // Two kinds of table are written: a place (its entries) and the recurring items.
 
@@ -21,6 +22,9 @@ enum ExportKind : qint16 {
     kExportPlace = 0,
     kExportRecurring = 1,
 };
+
+// The first bytes of every exported file: UTF-8's byte-order mark.
+inline const QByteArray kExportByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // One line of the file from its values, CR LF included.
 QByteArray exportLine(const QStringList& values);

@@ -19,9 +19,11 @@ namespace {
 
 // A plain CSV reader: quoted or bare fields, "" inside quotes for one quote, records ended
 // by CR LF (a line break inside quotes belongs to the value). Fails the test on anything else.
-QList<QStringList> readCsv(const QByteArray& bytes)
+QList<QStringList> readCsv(const QByteArray& file)
 {
-    const QString text = QString::fromUtf8(bytes);
+    // What spreadsheets need to take the file for UTF-8; the values follow it.
+    EXPECT_TRUE(file.startsWith(kExportByteOrderMark));
+    const QString text = QString::fromUtf8(file.mid(kExportByteOrderMark.size()));
     QList<QStringList> records;
     QStringList record;
     QString field;
@@ -192,7 +194,7 @@ TEST(Export, PlaceWriterMatchesTheLineRules)
     ASSERT_TRUE(exportTable(fixture.db.get(), shownElsewhere, QStringLiteral("現金"), kExportPlace, path).ok);
     QFile stored(path);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    EXPECT_EQ(stored.readAll(), expected);
+    EXPECT_EQ(stored.readAll(), kExportByteOrderMark + expected);
 }
 
 TEST(Export, FilesReadBackAsTheSameValues)
@@ -239,7 +241,7 @@ TEST(Export, EmptyPlaceGivesAnEmptyFileAndAnOldFileIsReplaced)
     const QString path = dir.filePath(QStringLiteral("out.csv"));
     writeFile(path, "old contents\r\n");
     ASSERT_TRUE(exportTable(db.get(), place, QStringLiteral("現金"), kExportPlace, path).ok);
-    EXPECT_EQ(fileBytes(path), QByteArray());
+    EXPECT_EQ(fileBytes(path), kExportByteOrderMark);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("out.csv") }) << "no temporary left behind";
 }
 
@@ -284,5 +286,5 @@ TEST(Export, FailuresAreReportedAndLeaveTheOlderFile)
 
     // Without a connection the place shown can still be written from memory.
     EXPECT_TRUE(exportTable(nullptr, place, QStringLiteral("現金"), kExportPlace, older).ok);
-    EXPECT_EQ(fileBytes(older), QByteArray());
+    EXPECT_EQ(fileBytes(older), kExportByteOrderMark);
 }

@@ -7,6 +7,7 @@
 #include "core/Twips.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/mainform.h"
+#include "reports/Export.h"
 #include "reports/out_set.h"
 #include "reports/syukei.h"
 
@@ -74,10 +75,10 @@ QStringList headerTexts(QTreeWidget* list)
     return texts;
 }
 
-QString fileText(const QString& path)
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<no file>");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<no file>");
 }
 
 void processDeletes()
@@ -333,7 +334,7 @@ TEST(ExportDialog, ExportingAnotherTableLeavesTheMainPlaceOpen)
         dialog.Text2->setText(row.file);
         QTest::mouseClick(dialog.Command1, Qt::LeftButton);
         EXPECT_TRUE(messages.requests().isEmpty());
-        EXPECT_EQ(fileText(row.file), row.contents);
+        EXPECT_EQ(fileBytes(row.file), kExportByteOrderMark + row.contents.toUtf8()) << "UTF-8 with its byte-order mark";
         processDeletes();
         EXPECT_FALSE(started.app->outSet) << "closed after the export";
 
