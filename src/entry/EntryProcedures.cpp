@@ -27,7 +27,18 @@ QString amountBoxText(double amount)
     // An empty (null) amount shows as an empty box, as 0 does: both store 0 again.
     if (std::isnan(amount) || amount == 0)
         return QString();
-    return numberText(amount);
+    // Plain decimals, never an exponent the typed-amount rule would refuse on the next save.
+    const QString text = numberText(amount);
+    if (!text.contains(QLatin1Char('E')))
+        return text;
+    QString plain = QString::number(amount, 'f', 15);
+    if (plain.contains(QLatin1Char('.'))) {
+        while (plain.endsWith(QLatin1Char('0')))
+            plain.chop(1);
+        if (plain.endsWith(QLatin1Char('.')))
+            plain.chop(1);
+    }
+    return plain;
 }
 
 void tellNotSaved(QWidget* parent, const QString& why)

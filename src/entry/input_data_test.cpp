@@ -404,6 +404,21 @@ TEST_F(EntryEditor, LongTextsComeBackWholeWhenOnlyTheAmountChanged)
     EXPECT_TRUE(after[0].values == expected) << "only the amount changed";
 }
 
+TEST_F(EntryEditor, TinyStoredAmountsOpenAsPlainDecimalsAndSaveUnchanged)
+{
+    // Shown as "1E-05" they would be refused by the very save that kept them unchanged.
+    seed(kCash, { { "2024-05-20", "利息", "端数", 0.00001, 0.000123, 0 } });
+    start();
+    const QList<TableRow> before = stored(kCash);
+    clickRow(0);
+    EXPECT_EQ(editor()->Text1[1]->text(), QStringLiteral("0.00001"));
+    EXPECT_EQ(editor()->Text1[2]->text(), QStringLiteral("0.000123"));
+    clickOk();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_EQ(stored(kCash)[0].values, before[0].values);
+}
+
 TEST_F(EntryEditor, TypedAmountsAreStoredAsWrittenOrRefusedWithTheTextKept)
 {
     seed(kCash, { { "2024-05-20", "食費", "昼", 500, 100, 0 } });
