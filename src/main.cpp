@@ -10,5 +10,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Orlaby"));
     QApplication::setFont(Ui::designFont(9));
     std::unique_ptr<App> app = Main(QCoreApplication::applicationDirPath());
+    if (!app)
+        return 1; // another running Orlaby holds the ledger; the user has been told
     return QApplication::exec();
 }

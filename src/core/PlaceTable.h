@@ -41,6 +41,10 @@ public:
     void close();
     bool isOpen() const { return m_open; }
     const QString& name() const { return m_name; }
+    // Whether the table addresses each row by its ID (an INTEGER PRIMARY KEY in column 7).
+    // A table that does not is shown but every write to it is refused: a change or a
+    // delete by ID could miss the row or hit another one.
+    bool isWritable() const { return m_writable; }
 
     qsizetype count() const { return qsizetype(m_ids.size()); }
 
@@ -61,10 +65,13 @@ public:
     qsizetype indexOfId(qint64 id) const;
 
     // Each write is one transaction on the file; the memory follows only after it committed.
+    // Every write throws DatabaseError for a table that is not writable.
     qint64 append(Database& db, const EntryValues& values);
     // Changes the entry with this ID; false when it no longer exists.
     bool update(Database& db, qint64 id, const EntryValues& values);
-    // Removes every row whose ID is in the set; returns the number removed.
+    // Removes every row whose ID is in the set, or none: when the file holds fewer of them
+    // than the memory (another program removed one), nothing is removed and it throws;
+    // the caller then reads the place again. Returns the number removed.
     qsizetype removeIds(Database& db, const QSet<qint64>& ids);
     // Writes 0 into the tax flag of these rows (those holding anything but 1).
     void normalizeTaxFlags(Database& db, const QList<qsizetype>& rows);
@@ -72,6 +79,7 @@ public:
     static constexpr qint64 kNoDay = std::numeric_limits<qint64>::min();
 
 private:
+    void refuseUnlessWritable() const;
     quint32 internCategory(const QString& category);
     quint32 internCategoryUtf8(const char* text, int length, bool isNull);
     void appendNote(const char* text, int length);
@@ -79,6 +87,7 @@ private:
     void clear();
 
     bool m_open = false;
+    bool m_writable = false;
     QString m_name;
     QStringList m_columns;
 
@@ -95,3 +104,10 @@ private:
     QStringList m_categoryPool;
     QHash<QByteArray, quint32> m_categoryIndex;
 };
+
+// Whether the place table of this name can be written row by row: it has the seven
+// columns and its 7th (ID) is its INTEGER PRIMARY KEY, in a table with rowids. Reads only
+// the schema; throws DatabaseError when even that cannot be read.
+bool placeTableWritable(Database& db, const QString& table);
+// The user's text for a refused write into such a place.
+QString placeNotWritableMessage(const QString& place);
