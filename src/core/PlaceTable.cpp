@@ -57,7 +57,12 @@ QVariant amountValue(double amount)
 
 } // namespace
 
-bool placeTableWritable(Database& db, const QString& table)
+namespace {
+
+// Whether the 7th column (ID) addresses each row: only a lone INTEGER PRIMARY KEY in a table
+// with rowids is the rowid itself, unique and numbered by the file, so that the new rowid
+// is the new ID. Reads the schema only.
+bool idAddressesRows(Database& db, const QString& table)
 {
     Statement info(db, QStringLiteral("SELECT cid, type, pk FROM pragma_table_info(?1) ORDER BY cid"));
     info.bind(1, table);
@@ -67,8 +72,6 @@ bool placeTableWritable(Database& db, const QString& table)
         ++columns;
         if (info.columnInt64(2) > 0) {
             ++keyColumns;
-            // Only a lone INTEGER PRIMARY KEY is the rowid itself, unique and numbered by
-            // the file, so that the new rowid is the new ID.
             if (info.columnInt64(0) == 6 && info.columnText(1).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
                 idIsKey = true;
         }
@@ -79,6 +82,40 @@ bool placeTableWritable(Database& db, const QString& table)
     list.bind(1, table);
     return list.step() && list.columnInt64(0) == 0;
 }
+
+} // namespace
+
+QString placeTableProblem(Database& db, const QString& table)
+{
+    try {
+        if (isFixedTableName(table))
+            return QStringLiteral("「%1」は場所ではありません。").arg(table);
+        if (!tableExists(db, table))
+            return QStringLiteral("場所「%1」のテーブルがありません。").arg(table);
+        const QStringList columns = columnNames(db, table);
+        if (columns.size() < 7)
+            return QStringLiteral("場所「%1」を読めません。テーブルの列が %2 個です（日付から ID までの 7 個が要ります）。")
+                .arg(table)
+                .arg(columns.size());
+        if (!idAddressesRows(db, table))
+            return placeNotWritableMessage(table);
+        // A damaged page shows only when it is read: the table's pages are checked whole.
+        Statement check(db, QStringLiteral("PRAGMA quick_check(%1)").arg(quoteIdentifier(table)));
+        QStringList findings;
+        while (check.step())
+            findings << check.columnText(0);
+        if (findings != QStringList { QStringLiteral("ok") })
+            return QStringLiteral("場所「%1」のテーブルが壊れているため、読み書きできません。バックアップがあれば、それと置き換えてください。（%2）")
+                .arg(table, findings.join(QLatin1String("; ")).simplified());
+        return QString();
+    } catch (const DatabaseError& error) {
+        if (error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB)
+            return QStringLiteral("場所「%1」のテーブルが壊れているため、読み書きできません。%2").arg(table, error.message());
+        return QStringLiteral("場所「%1」を読めません。%2").arg(table, error.message());
+    }
+}
+
+bool placeTableWritable(Database& db, const QString& table) { return placeTableProblem(db, table).isEmpty(); }
 
 QString placeNotWritableMessage(const QString& place)
 {
@@ -152,7 +189,7 @@ void PlaceTable::open(Database& db, const QString& name)
         clear();
         throw;
     }
-    m_writable = placeTableWritable(db, name);
+    m_writable = idAddressesRows(db, name);
     m_columns = columns;
     m_name = name;
     m_open = true;

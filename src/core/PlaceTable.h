@@ -105,9 +105,13 @@ private:
     QHash<QByteArray, quint32> m_categoryIndex;
 };
 
-// Whether the place table of this name can be written row by row: it has the seven
-// columns and its 7th (ID) is its INTEGER PRIMARY KEY, in a table with rowids. Reads only
-// the schema; throws DatabaseError when even that cannot be read.
+// Why entries cannot be written into the place table of this name (the user's text), or
+// empty when they can: the table exists and is no fixed table, has the seven columns, its
+// 7th (ID) is its INTEGER PRIMARY KEY in a table with rowids, and none of its pages is
+// damaged (PRAGMA quick_check of that table: it reads the table's pages once). A file that
+// cannot be read now (busy, say) is a reason too. Never throws.
+QString placeTableProblem(Database& db, const QString& table);
+// placeTableProblem() is empty: a place not shown can take a posted entry.
 bool placeTableWritable(Database& db, const QString& table);
 // The user's text for a refused write into such a place.
 QString placeNotWritableMessage(const QString& place);

@@ -5,6 +5,8 @@
 
 #include "TestSupport.h"
 
+#include <QFile>
+
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -82,15 +84,61 @@ TEST(PlaceTableWrites, ATableThatCannotAddressARowByItsIdIsShownButNeverWritten)
         EXPECT_EQ(place.taxFlag(0), 9);
     }
 
+}
+
+TEST(PlaceTableWrites, APlaceNotShownIsCheckedBeforeAnythingIsPostedIntoIt)
+{
     TestSupport::TempLedger ledger;
+    {
+        auto db = ledger.open();
+        db->execute(QStringLiteral("CREATE TABLE \"短い\" (\"日付\" DATE, \"ID\" INTEGER PRIMARY KEY)"));
+        db->execute(QStringLiteral("CREATE TABLE \"行番号なし\" (\"日付\" DATE, \"費目\" TEXT, \"摘要\" TEXT, \"出金\" NUMERIC, "
+                                   "\"入金\" NUMERIC, \"税金\" SMALLINT, \"ID\" INTEGER PRIMARY KEY) WITHOUT ROWID"));
+        createPlaceTable(*db, QStringLiteral("壊れた"));
+        Transaction unit(*db);
+        for (int i = 0; i < 400; ++i)
+            insertRow(*db, QStringLiteral("壊れた"), { { 0, QStringLiteral("2026-01-01") }, { 2, QStringLiteral("摘要 %1").arg(i) } });
+        unit.commit();
+        createPlaceTable(*db, QStringLiteral("無事"));
+    }
+    // A damaged page in the middle of one table, as a failing disk leaves it.
+    qint64 page = 0, pageSize = 0;
+    {
+        auto db = ledger.open();
+        Statement root(*db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '壊れた'"));
+        root.step();
+        page = root.columnInt64(0);
+        Statement size(*db, QStringLiteral("PRAGMA page_size"));
+        size.step();
+        pageSize = size.columnInt64(0);
+    }
+    {
+        QFile file(ledger.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek((page - 1) * pageSize);
+        file.write(QByteArray(64, '\xff'));
+    }
     auto db = ledger.open();
-    db->execute(QStringLiteral("CREATE TABLE \"短い\" (\"日付\" DATE, \"ID\" INTEGER PRIMARY KEY)"));
-    db->execute(QStringLiteral("CREATE TABLE \"行番号なし\" (\"日付\" DATE, \"費目\" TEXT, \"摘要\" TEXT, \"出金\" NUMERIC, "
-                               "\"入金\" NUMERIC, \"税金\" SMALLINT, \"ID\" INTEGER PRIMARY KEY) WITHOUT ROWID"));
-    EXPECT_FALSE(placeTableWritable(*db, QStringLiteral("短い")));
-    EXPECT_FALSE(placeTableWritable(*db, QStringLiteral("行番号なし")));
-    EXPECT_FALSE(placeTableWritable(*db, QStringLiteral("ない")));
-    EXPECT_TRUE(placeTableWritable(*db, QStringLiteral("現金")));
+    const struct {
+        const char* table;
+        const char* reason; // start of placeTableProblem's text; empty: writable
+    } cases[] = {
+        { "現金", "" },
+        { "無事", "" },
+        { "短い", "場所「短い」を読めません。テーブルの列が 2 個です" },
+        { "行番号なし", "場所「行番号なし」のテーブルは ID で行を特定できないため、書き込めません。" },
+        { "ない", "場所「ない」のテーブルがありません。" },
+        { "年", "「年」は場所ではありません。" },
+        { "壊れた", "場所「壊れた」のテーブルが壊れているため、読み書きできません。" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.table);
+        const QString problem = placeTableProblem(*db, QString::fromUtf8(row.table));
+        if (*row.reason)
+            EXPECT_TRUE(problem.startsWith(QString::fromUtf8(row.reason))) << problem.toStdString();
+        EXPECT_EQ(problem.isEmpty(), *row.reason == 0) << problem.toStdString();
+        EXPECT_EQ(placeTableWritable(*db, QString::fromUtf8(row.table)), *row.reason == 0);
+    }
 }
 
 TEST(PlaceTableWrites, ADeleteOfRowsTheFileNoLongerHoldsRemovesNothing)

@@ -26,9 +26,9 @@ public:
     QString lockPath() const;
 
     enum class LedgerLock {
-        Taken,        // this run holds the ledger
+        Taken, // this run holds the ledger
         HeldElsewhere, // another running program holds it
-        Unavailable,  // no lock can be made there (no folder, read-only folder)
+        Unavailable, // no lock can be made there (no folder, read-only folder): run without
     };
     // Takes the lock beside the ledger, recovering one left by a program that has ended.
     // Held until releaseLedgerLock() or the end of the run state.

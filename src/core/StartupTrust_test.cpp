@@ -347,8 +347,10 @@ TEST(UnreadablePlaces, APlaceThatCannotBeReadIsToldWhenShownNotListedAsEmpty)
               qint64 rootPage = 0, pageSize = 0;
               {
                   Database db(path);
+                  Transaction unit(db);
                   for (int i = 0; i < 50; ++i)
                       insertRow(db, QStringLiteral("現金"), { { 0, QStringLiteral("2026-12-12") }, { 2, QStringLiteral("row %1").arg(i) } });
+                  unit.commit();
                   Statement root(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '現金'"));
                   root.step();
                   rootPage = root.columnInt64(0);
