@@ -408,3 +408,32 @@ TEST(Deleting, RowsAnotherProgramRemovedAreToldNothingIsDeletedAndTheListShowsTh
     EXPECT_EQ(app->state.place.count(), 2) << "the list shows what the file holds";
     EXPECT_EQ(list.rowCount(), 2);
 }
+
+TEST(Saving, AdviceToAddAPlaceComesOnlyWhenTheLedgerHasNone)
+{
+    TestSupport::ScopedSettings settings;
+    TestSupport::ScopedToday today(kToday);
+    TestSupport::TempLedger ledger;
+    {
+        auto db = ledger.open();
+        db->execute(QStringLiteral("DELETE FROM \"場所種類\"; DROP TABLE \"現金\""));
+    }
+    TestSupport::MessageRecorder messages;
+    auto app = start(ledger.dir());
+    ASSERT_TRUE(app);
+    typeAndSave(*app, QStringLiteral("nowhere"));
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("場所を追加してから保存してください")));
+
+    {
+        auto other = ledger.open(); // a place appears in the file after the list was filled
+        ASSERT_EQ(addPlace(*other, QStringLiteral("財布")), AddPlaceResult::Added);
+    }
+    app->inputData->Command2->click();
+    ASSERT_EQ(messages.requests().size(), 2);
+    EXPECT_TRUE(messages.requests()[1].text.contains(QStringLiteral("保存先の場所「財布」を確かめて"))) << messages.requests()[1].text.toStdString();
+    EXPECT_EQ(app->main->Combo4->currentText(), QStringLiteral("財布"));
+    app->inputData->Command2->click();
+    EXPECT_EQ(messages.requests().size(), 2);
+    EXPECT_EQ(storedNotes(ledger.path(), QStringLiteral("財布")), QStringList { QStringLiteral("nowhere") });
+}

@@ -67,6 +67,18 @@ bool openPlaceToSaveInto(App& app, QWidget* editor)
     }
     const QString shown = app.main->Combo4->currentText();
     if (shown.isEmpty()) {
+        // An empty list may also be a list that could not be read: ask the file itself.
+        try {
+            if (!placeNames(app.state.db()).isEmpty()) {
+                FillPlaceLists(app);
+                tellNotSaved(editor, QStringLiteral("場所の一覧を読み直しました。保存先の場所「%1」を確かめてから、もう一度保存してください。")
+                                         .arg(app.main->Combo4->currentText()));
+                return false;
+            }
+        } catch (const DatabaseError& error) {
+            tellNotSaved(editor, QStringLiteral("場所の一覧を読めないため、保存できませんでした。\n") + error.message());
+            return false;
+        }
         tellNotSaved(editor, QStringLiteral("保存先の場所がありません。場所を追加してから保存してください。"));
         return false;
     }
