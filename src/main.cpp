@@ -12,5 +12,7 @@ int main(int argc, char** argv)
     installQtJapanese(application);
     QApplication::setFont(Ui::designFont(9));
     std::unique_ptr<App> app = Main(QCoreApplication::applicationDirPath());
+    if (!app)
+        return 1; // another running Orlaby holds the ledger; the user has been told
     return QApplication::exec();
 }

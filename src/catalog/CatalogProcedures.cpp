@@ -1,6 +1,7 @@
 #include "catalog/CatalogProcedures.h"
 
 #include "core/App.h"
+#include "core/Main.h"
 #include "core/UiSupport.h"
 #include "ledger/mainform.h"
 
@@ -24,6 +25,7 @@ void refill(QComboBox* combo, const QStringList& entries)
 
 AddPlaceResult AddPlace(App& app, const QString& name)
 {
+    ConnectAgain(app); // the file may have been busy at start-up; on failure db() says why
     try {
         return addPlace(app.state.db(), name);
     } catch (const DatabaseError& error) {

@@ -11,6 +11,46 @@ DatabaseError::DatabaseError(const QString& message)
 {
 }
 
+DatabaseError::DatabaseError(const QString& message, int resultCode)
+    : std::runtime_error(message.toStdString())
+    , m_resultCode(resultCode)
+{
+}
+
+bool DatabaseError::isBusy() const { return code() == SQLITE_BUSY || code() == SQLITE_LOCKED; }
+
+QString databaseFailureText(int resultCode, const QString& detail)
+{
+    QString text;
+    switch (resultCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        text = QStringLiteral("別のプログラムが家計簿のファイルを使っています。しばらく待ってから、もう一度試してください。");
+        break;
+    case SQLITE_FULL:
+        text = QStringLiteral("ディスクがいっぱいで、家計簿のファイルに書き込めません。ディスクの空きを作ってから、もう一度試してください。");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        text = QStringLiteral("家計簿のファイルを開けないか、書き込めません。ファイルがあるか、ファイルとフォルダが読み取り専用になっていないかを確かめてください。");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        text = QStringLiteral("家計簿のファイルが壊れているか、家計簿のファイルではありません。バックアップがあれば、それと置き換えてください。");
+        break;
+    case SQLITE_IOERR:
+        text = QStringLiteral("家計簿のファイルの読み書きに失敗しました。ディスクやその接続を確かめてから、もう一度試してください。");
+        break;
+    default:
+        text = QStringLiteral("家計簿のファイルの処理に失敗しました。もう一度試しても続くときは、ファイルを確かめてください。");
+        break;
+    }
+    if (!detail.isEmpty())
+        text += QStringLiteral("（%1）").arg(detail);
+    return text;
+}
+
 Database::Database(const QString& path, Create create)
     : m_path(path)
 {
@@ -23,10 +63,10 @@ Database::Database(const QString& path, Create create)
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw DatabaseError(QStringLiteral("%1: %2").arg(path, message));
+        throw DatabaseError(databaseFailureText(rc, QStringLiteral("open: %1").arg(message)), rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 2000);
+    setBusyTimeout(defaultBusyTimeout());
     try {
         // A file that is not a database only shows itself on the first read.
         execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -47,6 +87,7 @@ Database::~Database()
 Database::Database(Database&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr))
     , m_path(std::move(other.m_path))
+    , m_openUnits(std::exchange(other.m_openUnits, 0))
 {
 }
 
@@ -57,15 +98,27 @@ Database& Database::operator=(Database&& other) noexcept
             sqlite3_close_v2(m_db);
         m_db = std::exchange(other.m_db, nullptr);
         m_path = std::move(other.m_path);
+        m_openUnits = std::exchange(other.m_openUnits, 0);
     }
     return *this;
 }
+
+namespace {
+std::atomic<int> busyTimeoutForNewConnections { Database::kDefaultBusyTimeoutMs };
+}
+
+void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db, milliseconds); }
+void Database::setDefaultBusyTimeout(int milliseconds) { busyTimeoutForNewConnections = milliseconds; }
+int Database::defaultBusyTimeout() { return busyTimeoutForNewConnections; }
+
+bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
 
 void Database::check(int rc, const char* what) const
 {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
         return;
-    throw DatabaseError(QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(m_db))));
+    const QString detail = QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    throw DatabaseError(databaseFailureText(rc, detail), rc);
 }
 
 void Database::execute(const QString& sql)
@@ -76,7 +129,7 @@ void Database::execute(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
-        throw DatabaseError(message);
+        throw DatabaseError(databaseFailureText(rc, message), rc);
     }
 }
 
@@ -188,13 +241,24 @@ QVariant Statement::columnValue(int column) const
 
 namespace {
 std::atomic<int> savepointCounter { 0 };
+
+bool run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 }
 
 Transaction::Transaction(Database& db)
     : m_db(db)
-    , m_name(QStringLiteral("orlaby_%1").arg(++savepointCounter))
 {
-    m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
+    if (!m_db.inTransaction()) {
+        // An outer unit of ours is still counted, but SQLite has rolled its transaction
+        // back (a full disk, say): writing on would store each statement on its own.
+        if (m_db.m_openUnits > 0)
+            throw DatabaseError(databaseFailureText(SQLITE_ABORT, QStringLiteral("the enclosing transaction was rolled back")), SQLITE_ABORT);
+        m_db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        m_name = QStringLiteral("orlaby_%1").arg(++savepointCounter);
+        m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
+    }
+    ++m_db.m_openUnits;
 }
 
 Transaction::~Transaction()
@@ -202,18 +266,53 @@ Transaction::~Transaction()
     if (m_done)
         return;
     // Rolling back cannot lose anything the user has been told is stored: nothing was
-    // committed. A failure here leaves the savepoint to the connection's own rollback.
-    try {
-        m_db.execute(QStringLiteral("ROLLBACK TO ") + m_name);
-        m_db.execute(QStringLiteral("RELEASE ") + m_name);
-    } catch (...) {
-    }
+    // committed.
+    rollBack();
+    end();
 }
 
 void Transaction::commit()
 {
-    m_db.execute(QStringLiteral("RELEASE ") + m_name);
+    if (m_done)
+        throw DatabaseError(databaseFailureText(SQLITE_MISUSE, QStringLiteral("unit already ended")), SQLITE_MISUSE);
+    try {
+        m_db.execute(m_name.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_name);
+    } catch (const DatabaseError&) {
+        // A COMMIT refused as busy leaves the transaction open for a retry; nobody will
+        // retry it, and every later write would join it, so it goes now.
+        rollBack();
+        end();
+        throw;
+    }
+    end();
+}
+
+void Transaction::end() noexcept
+{
     m_done = true;
+    --m_db.m_openUnits;
+}
+
+void Transaction::rollBack() noexcept
+{
+    sqlite3* db = m_db.handle();
+    if (!db || sqlite3_get_autocommit(db))
+        return; // SQLite has rolled the whole transaction back already
+    if (m_name.isEmpty()) {
+        if (run(db, "ROLLBACK"))
+            return;
+    } else {
+        const QByteArray name = m_name.toUtf8();
+        if (run(db, QByteArray("ROLLBACK TO " + name).constData()) && run(db, QByteArray("RELEASE " + name).constData()))
+            return;
+    }
+    // The rollback itself failed. The transaction must not stay open, so everything the
+    // connection is doing stops and the whole transaction goes, outer units included
+    // (they then fail at their own commit, which finds no transaction).
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(db, nullptr); statement; statement = sqlite3_next_stmt(db, statement))
+        sqlite3_reset(statement);
+    if (!sqlite3_get_autocommit(db))
+        run(db, "ROLLBACK");
 }
 
 QString quoteIdentifier(const QString& name)

@@ -11,11 +11,27 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// message() is the text for the user: in Japanese, what happened and what to do, with
+// SQLite's own words in parentheses when the failure came from SQLite.
 class DatabaseError : public std::runtime_error {
 public:
+    // A refusal of the program's own; code() is 0.
     explicit DatabaseError(const QString& message);
+    // A failure SQLite reported with this result code (extended codes are kept).
+    DatabaseError(const QString& message, int resultCode);
     QString message() const { return QString::fromStdString(what()); }
+    // SQLite's primary result code (SQLITE_BUSY, SQLITE_FULL…), 0 for the program's own refusals.
+    int code() const { return m_resultCode & 0xff; }
+    int extendedCode() const { return m_resultCode; }
+    bool isBusy() const;
+
+private:
+    int m_resultCode = 0;
 };
+
+// The user's text for a failure SQLite reported: what happened and what to do, chosen by
+// the primary result code, with detail (SQLite's English words) in parentheses after it.
+QString databaseFailureText(int resultCode, const QString& detail);
 
 class Database {
 public:
@@ -33,17 +49,31 @@ public:
     sqlite3* handle() const { return m_db; }
     QString path() const { return m_path; }
 
+    // How long a statement waits for another connection's lock before it fails as busy.
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
+    void setBusyTimeout(int milliseconds);
+    // The wait every connection opened from now on starts with (tests shorten it).
+    static void setDefaultBusyTimeout(int milliseconds);
+    static int defaultBusyTimeout();
+
     // Runs SQL text without parameters (schema scripts, PRAGMAs, savepoint control).
     void execute(const QString& sql);
     qint64 lastInsertRowId() const;
     int changes() const;
 
-    // Throws DatabaseError with SQLite's message when rc is not a success code.
+    // Throws DatabaseError with the user's text for rc when rc is not a success code.
     void check(int rc, const char* what) const;
 
+    // Whether the connection is inside a transaction (not in autocommit).
+    bool inTransaction() const;
+
 private:
+    friend class Transaction;
     sqlite3* m_db = nullptr;
     QString m_path;
+    // Units of work open on this connection, to tell a nested unit whose outer unit SQLite
+    // has already rolled back (after a full disk, say) from a new outermost one.
+    int m_openUnits = 0;
 };
 
 class Statement {
@@ -84,8 +114,14 @@ private:
 };
 
 // A unit of work. Begins in the constructor, must be committed explicitly, and rolls back
-// in the destructor otherwise. Built on SAVEPOINTs, so units nest: an inner commit only
-// releases its savepoint, and the outer unit still decides.
+// in the destructor otherwise. The outermost unit is BEGIN IMMEDIATE … COMMIT, so a file
+// another program is writing is found busy at the start; units inside it are SAVEPOINTs,
+// whose commit only releases the savepoint while the outer unit still decides.
+//
+// Whatever happens, a unit that ends (committed, failed to commit, or destroyed) leaves the
+// connection outside any transaction it started: a commit that fails rolls the unit back
+// there and then and throws, so no later write can be swallowed by a transaction that was
+// never going to commit.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -93,11 +129,15 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Throws DatabaseError when the unit could not be stored; it is rolled back by then.
     void commit();
 
 private:
+    void rollBack() noexcept;
+    void end() noexcept;
+
     Database& m_db;
-    QString m_name;
+    QString m_name; // empty for the outermost unit
     bool m_done = false;
 };
 

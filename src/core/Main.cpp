@@ -11,10 +11,46 @@
 #include "reports/ReportProcedures.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
+
+namespace {
+
+QString connectionFailureText(const RunState& state)
+{
+    switch (state.connectionProblem()) {
+    case RunState::ConnectionProblem::NotALedger:
+        return QStringLiteral("%1\n場所やデータは表示されず、このファイルには何も書き込みません。"
+                              "家計簿のファイル（ldg.mdb）を置き直してから、起動し直してください。")
+            .arg(state.connectionError());
+    case RunState::ConnectionProblem::Busy:
+        return QStringLiteral("家計簿のデータベース %1 を、別のプログラムが使っているため開けませんでした。\n"
+                              "そのプログラムが終わってから保存や場所の追加をすると、開き直します。\n\n%2")
+            .arg(state.databasePath(), state.connectionError());
+    default:
+        return QStringLiteral("家計簿のデータベース %1 を開けませんでした。\n場所やデータは表示されません。\n\n%2")
+            .arg(state.databasePath(), state.connectionError());
+    }
+}
+
+} // namespace
 
 std::unique_ptr<App> Main(const QString& appDir)
 {
     auto app = std::make_unique<App>(appDir);
+
+    // 0. One ledger, one running program: two copies would post the recurring items twice
+    // and overwrite each other's changes. Before anything reads or writes the file.
+    if (app->state.lockLedger() == RunState::LedgerLock::HeldElsewhere) {
+        QString text = QStringLiteral("家計簿 %1 は、別に起動している Orlaby で開かれています。そちらを使ってください。\n"
+                                      "この Orlaby は何もせずに終わります。")
+                           .arg(app->state.databasePath());
+        QString holder = app->state.lockPath();
+        if (!app->state.lockHolder().isEmpty())
+            holder += QStringLiteral("、") + app->state.lockHolder();
+        text += QStringLiteral("（%1）").arg(holder);
+        Ui::showMessage({ nullptr, text, QStringLiteral("Orlaby"), QMessageBox::Ok, QMessageBox::Information });
+        return nullptr;
+    }
 
     // 1. The splash, painted now: the database work follows on this thread.
     app->splash = new frmSplash;
@@ -25,9 +61,8 @@ std::unique_ptr<App> Main(const QString& appDir)
 
     // 2. The one connection. The program runs on without it, but says so first.
     if (!app->state.openConnection()) {
-        Ui::showMessage({ app->splash, QStringLiteral("家計簿のデータベース %1 を開けませんでした。\n場所やデータは表示されません。\n\n%2")
-                                          .arg(app->state.databasePath(), app->state.connectionError()),
-                          QStringLiteral("Orlaby"), QMessageBox::Ok, QMessageBox::Warning });
+        Ui::showMessage({ app->splash, connectionFailureText(app->state), QStringLiteral("Orlaby"), QMessageBox::Ok,
+                          QMessageBox::Warning });
     }
 
     // 3. The main window, loaded hidden, and its lists.
@@ -62,12 +97,40 @@ std::unique_ptr<App> Main(const QString& appDir)
     return app;
 }
 
+bool ConnectAgain(App& app)
+{
+    if (app.state.isConnected())
+        return true;
+    if (!app.state.openConnection())
+        return false;
+    mainform& window = *app.main;
+    {
+        // Filled without the file at start-up; filled again from it.
+        const QSignalBlocker blockYears(window.Combo1);
+        const QSignalBlocker blockMonths(window.Combo2);
+        const QSignalBlocker blockDays(window.Combo5);
+        window.Combo1->clear();
+        window.Combo2->clear();
+        window.Combo5->clear();
+    }
+    FillFilterLists(app);
+    if (!window.isReady())
+        OpenShownPlace(app);
+    const RecurringRunResult recurring = ApplyRecurringEntries(app);
+    FillLedgerList(app);
+    UpdateBalancePanel(app);
+    UpdateListPanels(app);
+    ShowRecurringFailures(app, recurring);
+    return true;
+}
+
 void CloseAndEnd(App& app)
 {
     if (app.ended)
         return;
     app.ended = true;
     app.state.closeConnection();
+    app.state.releaseLedgerLock();
     if (app.endProgram)
         app.endProgram();
 }

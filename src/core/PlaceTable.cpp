@@ -57,9 +57,77 @@ QVariant amountValue(double amount)
 
 } // namespace
 
+namespace {
+
+// Whether the 7th column (ID) addresses each row: only a lone INTEGER PRIMARY KEY in a table
+// with rowids is the rowid itself, unique and numbered by the file, so that the new rowid
+// is the new ID. Reads the schema only.
+bool idAddressesRows(Database& db, const QString& table)
+{
+    Statement info(db, QStringLiteral("SELECT cid, type, pk FROM pragma_table_info(?1) ORDER BY cid"));
+    info.bind(1, table);
+    int columns = 0, keyColumns = 0;
+    bool idIsKey = false;
+    while (info.step()) {
+        ++columns;
+        if (info.columnInt64(2) > 0) {
+            ++keyColumns;
+            if (info.columnInt64(0) == 6 && info.columnText(1).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                idIsKey = true;
+        }
+    }
+    if (columns < 7 || keyColumns != 1 || !idIsKey)
+        return false;
+    Statement list(db, QStringLiteral("SELECT wr FROM pragma_table_list(?1)"));
+    list.bind(1, table);
+    return list.step() && list.columnInt64(0) == 0;
+}
+
+} // namespace
+
+QString placeTableProblem(Database& db, const QString& table)
+{
+    try {
+        if (isFixedTableName(table))
+            return QStringLiteral("「%1」は場所ではありません。").arg(table);
+        if (!tableExists(db, table))
+            return QStringLiteral("場所「%1」のテーブルがありません。").arg(table);
+        const QStringList columns = columnNames(db, table);
+        if (columns.size() < 7)
+            return QStringLiteral("場所「%1」を読めません。テーブルの列が %2 個です（日付から ID までの 7 個が要ります）。")
+                .arg(table)
+                .arg(columns.size());
+        if (!idAddressesRows(db, table))
+            return placeNotWritableMessage(table);
+        // A damaged page shows only when it is read: the table's pages are checked whole.
+        Statement check(db, QStringLiteral("PRAGMA quick_check(%1)").arg(quoteIdentifier(table)));
+        QStringList findings;
+        while (check.step())
+            findings << check.columnText(0);
+        if (findings != QStringList { QStringLiteral("ok") })
+            return QStringLiteral("場所「%1」のテーブルが壊れているため、読み書きできません。バックアップがあれば、それと置き換えてください。（%2）")
+                .arg(table, findings.join(QLatin1String("; ")).simplified());
+        return QString();
+    } catch (const DatabaseError& error) {
+        if (error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB)
+            return QStringLiteral("場所「%1」のテーブルが壊れているため、読み書きできません。%2").arg(table, error.message());
+        return QStringLiteral("場所「%1」を読めません。%2").arg(table, error.message());
+    }
+}
+
+bool placeTableWritable(Database& db, const QString& table) { return placeTableProblem(db, table).isEmpty(); }
+
+QString placeNotWritableMessage(const QString& place)
+{
+    return QStringLiteral("場所「%1」のテーブルは ID で行を特定できないため、書き込めません。表示だけはできます。"
+                          "記入は別の場所にしてください。（ID 列が INTEGER PRIMARY KEY ではありません）")
+        .arg(place);
+}
+
 void PlaceTable::clear()
 {
     m_open = false;
+    m_writable = false;
     m_name.clear();
     m_columns.clear();
     m_days.clear();
@@ -82,7 +150,9 @@ void PlaceTable::open(Database& db, const QString& name)
     clear();
     const QStringList columns = columnNames(db, name);
     if (columns.size() < 7)
-        throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません。").arg(name));
+        throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません（列が %2 個です。日付から ID までの 7 個が要ります）。")
+                                .arg(name)
+                                .arg(columns.size()));
     QStringList quoted;
     for (int i = 0; i < 7; ++i)
         quoted << quoteIdentifier(columns.at(i));
@@ -119,9 +189,16 @@ void PlaceTable::open(Database& db, const QString& name)
         clear();
         throw;
     }
+    m_writable = idAddressesRows(db, name);
     m_columns = columns;
     m_name = name;
     m_open = true;
+}
+
+void PlaceTable::refuseUnlessWritable() const
+{
+    if (!m_writable)
+        throw DatabaseError(placeNotWritableMessage(m_name));
 }
 
 void PlaceTable::appendRow(qint64 day, quint32 category, double paidOut, double received, int tax, qint64 id)
@@ -185,6 +262,7 @@ qint64 PlaceTable::append(Database& db, const EntryValues& values)
 {
     if (!m_open)
         throw DatabaseError(QStringLiteral("場所のテーブルが開かれていません。"));
+    refuseUnlessWritable();
     if (!values.date.isValid())
         throw DatabaseError(QStringLiteral("日付が正しくありません。"));
     Transaction transaction(db);
@@ -213,6 +291,7 @@ bool PlaceTable::update(Database& db, qint64 id, const EntryValues& values)
 {
     if (!m_open)
         throw DatabaseError(QStringLiteral("場所のテーブルが開かれていません。"));
+    refuseUnlessWritable();
     if (!values.date.isValid())
         throw DatabaseError(QStringLiteral("日付が正しくありません。"));
     Transaction transaction(db);
@@ -252,12 +331,25 @@ qsizetype PlaceTable::removeIds(Database& db, const QSet<qint64>& ids)
 {
     if (!m_open || ids.isEmpty())
         return 0;
+    refuseUnlessWritable();
     Transaction transaction(db);
     Statement remove(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoteIdentifier(m_name), quoteIdentifier(m_columns[6])));
+    qsizetype missing = 0;
     for (const qint64 id : ids) {
         remove.reset();
         remove.bind(1, id);
         remove.step();
+        if (db.changes() != 1)
+            ++missing;
+    }
+    if (missing > 0) {
+        // The list showed rows the file no longer holds: deleting the rest would tell the
+        // user a story the file does not. The unit rolls back as it leaves.
+        throw DatabaseError(QStringLiteral("削除しようとした %1 件のうち %2 件は、家計簿のファイルにありませんでした"
+                                           "（別のプログラムが変えたようです）。何も削除していません。"
+                                           "一覧をファイルの内容で表示し直すので、確かめてからもう一度削除してください。")
+                                .arg(ids.size())
+                                .arg(missing));
     }
     transaction.commit();
 
@@ -291,6 +383,7 @@ void PlaceTable::normalizeTaxFlags(Database& db, const QList<qsizetype>& rows)
 {
     if (!m_open || rows.isEmpty())
         return;
+    refuseUnlessWritable();
     Transaction transaction(db);
     Statement change(db, QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ?1").arg(quoteIdentifier(m_name), quoteIdentifier(m_columns[5]), quoteIdentifier(m_columns[6])));
     for (const qsizetype row : rows) {

@@ -41,6 +41,10 @@ public:
     void close();
     bool isOpen() const { return m_open; }
     const QString& name() const { return m_name; }
+    // Whether the table addresses each row by its ID (an INTEGER PRIMARY KEY in column 7).
+    // A table that does not is shown but every write to it is refused: a change or a
+    // delete by ID could miss the row or hit another one.
+    bool isWritable() const { return m_writable; }
 
     qsizetype count() const { return qsizetype(m_ids.size()); }
 
@@ -61,10 +65,13 @@ public:
     qsizetype indexOfId(qint64 id) const;
 
     // Each write is one transaction on the file; the memory follows only after it committed.
+    // Every write throws DatabaseError for a table that is not writable.
     qint64 append(Database& db, const EntryValues& values);
     // Changes the entry with this ID; false when it no longer exists.
     bool update(Database& db, qint64 id, const EntryValues& values);
-    // Removes every row whose ID is in the set; returns the number removed.
+    // Removes every row whose ID is in the set, or none: when the file holds fewer of them
+    // than the memory (another program removed one), nothing is removed and it throws;
+    // the caller then reads the place again. Returns the number removed.
     qsizetype removeIds(Database& db, const QSet<qint64>& ids);
     // Writes 0 into the tax flag of these rows (those holding anything but 1).
     void normalizeTaxFlags(Database& db, const QList<qsizetype>& rows);
@@ -72,6 +79,7 @@ public:
     static constexpr qint64 kNoDay = std::numeric_limits<qint64>::min();
 
 private:
+    void refuseUnlessWritable() const;
     quint32 internCategory(const QString& category);
     quint32 internCategoryUtf8(const char* text, int length, bool isNull);
     void appendNote(const char* text, int length);
@@ -79,6 +87,7 @@ private:
     void clear();
 
     bool m_open = false;
+    bool m_writable = false;
     QString m_name;
     QStringList m_columns;
 
@@ -95,3 +104,14 @@ private:
     QStringList m_categoryPool;
     QHash<QByteArray, quint32> m_categoryIndex;
 };
+
+// Why entries cannot be written into the place table of this name (the user's text), or
+// empty when they can: the table exists and is no fixed table, has the seven columns, its
+// 7th (ID) is its INTEGER PRIMARY KEY in a table with rowids, and none of its pages is
+// damaged (PRAGMA quick_check of that table: it reads the table's pages once). A file that
+// cannot be read now (busy, say) is a reason too. Never throws.
+QString placeTableProblem(Database& db, const QString& table);
+// placeTableProblem() is empty: a place not shown can take a posted entry.
+bool placeTableWritable(Database& db, const QString& table);
+// The user's text for a refused write into such a place.
+QString placeNotWritableMessage(const QString& place);

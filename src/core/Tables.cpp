@@ -28,6 +28,20 @@ bool tableExists(Database& db, const QString& name)
     return query.step();
 }
 
+QStringList missingLedgerTables(Database& db)
+{
+    // The tables the program reads at every start; the template and the unused budget
+    // tables are left out, so that a ledger missing only those still opens.
+    static const QStringList required { QStringLiteral("場所種類"), QStringLiteral("費目"), QStringLiteral("年"),
+                                        QStringLiteral("定期収支") };
+    QStringList missing;
+    for (const QString& name : required) {
+        if (!tableExists(db, name))
+            missing << name;
+    }
+    return missing;
+}
+
 QStringList columnNames(Database& db, const QString& table)
 {
     Statement query(db, QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid"));

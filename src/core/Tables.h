@@ -16,6 +16,8 @@ const QStringList& fixedTableNames();
 bool isFixedTableName(const QString& name);
 
 bool tableExists(Database& db, const QString& name);
+// The tables every ledger holds that this file lacks; a file lacking any is not a ledger.
+QStringList missingLedgerTables(Database& db);
 // Column names in ordinal order; throws DatabaseError for a table that does not exist.
 QStringList columnNames(Database& db, const QString& table);
 

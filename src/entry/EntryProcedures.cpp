@@ -2,11 +2,13 @@
 
 #include "catalog/CatalogProcedures.h"
 #include "core/App.h"
+#include "core/Main.h"
 #include "core/TextRules.h"
 #include "core/UiSupport.h"
 #include "entry/EntryRules.h"
 #include "entry/calendar.h"
 #include "entry/input_data.h"
+#include "ledger/LedgerProcedures.h"
 #include "ledger/mainform.h"
 
 #include <cmath>
@@ -53,6 +55,58 @@ void registerCategory(App& app, const QString& category)
 {
     if (!mainCategories(app).contains(category, Qt::CaseSensitive))
         AddCategory(app, category);
+}
+
+// The new entry's place is not open: the file was busy or missing at start-up, or the
+// place could not be read. Tries the file again rather than advising to add a place, which
+// is right only when the ledger really has none. True when the shown place is open now.
+bool openPlaceToSaveInto(App& app, QWidget* editor)
+{
+    if (!app.state.isConnected()) {
+        if (!ConnectAgain(app)) {
+            tellNotSaved(editor, QStringLiteral("家計簿のファイルを開けないため、保存できませんでした。\n") + app.state.connectionError());
+            return false;
+        }
+        // The lists now show the ledger; the entry goes only where the user has seen it go.
+        const QString shown = app.main->Combo4->currentText();
+        if (!shown.isEmpty() && app.state.place.isOpen()) {
+            tellNotSaved(editor, QStringLiteral("家計簿のファイルを開き直しました。保存先の場所「%1」を確かめてから、"
+                                                "もう一度保存してください。")
+                                     .arg(shown));
+            return false;
+        }
+    }
+    const QString shown = app.main->Combo4->currentText();
+    if (shown.isEmpty()) {
+        // An empty list may also be a list that could not be read: ask the file itself.
+        try {
+            if (!placeNames(app.state.db()).isEmpty()) {
+                FillPlaceLists(app);
+                tellNotSaved(editor, QStringLiteral("場所の一覧を読み直しました。保存先の場所「%1」を確かめてから、もう一度保存してください。")
+                                         .arg(app.main->Combo4->currentText()));
+                return false;
+            }
+        } catch (const DatabaseError& error) {
+            tellNotSaved(editor, QStringLiteral("場所の一覧を読めないため、保存できませんでした。\n") + error.message());
+            return false;
+        }
+        tellNotSaved(editor, QStringLiteral("保存先の場所がありません。場所を追加してから保存してください。"));
+        return false;
+    }
+    if (!app.state.place.isOpen()) {
+        if (!OpenPlaceTable(app.state, shown)) {
+            QString why = QStringLiteral("場所「%1」のデータを開けないため、保存できませんでした。").arg(shown);
+            if (!app.state.placeError.isEmpty())
+                why += QLatin1Char('\n') + app.state.placeError;
+            tellNotSaved(editor, why);
+            return false;
+        }
+        // Read now: the list shows what the file holds before the entry joins it.
+        FillLedgerList(app);
+        UpdateBalancePanel(app);
+        UpdateListPanels(app);
+    }
+    return true;
 }
 
 } // namespace
@@ -157,16 +211,8 @@ bool SaveEntry(App& app)
     try {
         if (mode == kNewEntry) {
             PlaceTable& place = app.state.place;
-            if (!place.isOpen()) {
-                const QString shown = app.main->Combo4->currentText();
-                QString why = shown.isEmpty()
-                    ? QStringLiteral("保存先の場所がありません。場所を追加してから保存してください。")
-                    : QStringLiteral("場所「%1」のデータを開けないため、保存できませんでした。").arg(shown);
-                if (!shown.isEmpty() && !app.state.placeError.isEmpty())
-                    why += QLatin1Char('\n') + app.state.placeError;
-                tellNotSaved(editor, why);
+            if (!place.isOpen() && !openPlaceToSaveInto(app, editor))
                 return false;
-            }
             place.append(app.state.db(), values);
         } else if (mode == kExistingEntry && editor->openedEntry) {
             const EntryRef entry = *editor->openedEntry;

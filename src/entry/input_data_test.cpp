@@ -843,12 +843,14 @@ TEST_F(EntryEditor, APlaceThatCannotBeWrittenIsToldAndTheTypedTextStays)
     // A place whose table is missing.
     app->main->Combo4->setCurrentIndex(1);
     ASSERT_FALSE(app->state.place.isOpen());
+    ASSERT_EQ(messages.requests().size(), 1) << "told when the place is shown";
+    EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("場所「幽霊」を読めません")));
     doubleClick(emptyPoint());
     typeCategory(QStringLiteral("新しい費目"));
     type(editor()->Text1[1], QStringLiteral("700"));
     clickOk();
-    ASSERT_EQ(messages.requests().size(), 1);
-    EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("幽霊")));
+    ASSERT_EQ(messages.requests().size(), 2);
+    EXPECT_TRUE(messages.requests()[1].text.contains(QStringLiteral("幽霊")));
     ASSERT_NE(editor(), nullptr);
     EXPECT_TRUE(editor()->isVisible());
     EXPECT_EQ(editor()->Text1[1]->text(), QStringLiteral("700"));
@@ -858,8 +860,8 @@ TEST_F(EntryEditor, APlaceThatCannotBeWrittenIsToldAndTheTypedTextStays)
     app->main->Combo4->setCurrentIndex(0);
     app->state.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON \"現金\" BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     clickOk();
-    ASSERT_EQ(messages.requests().size(), 2);
-    EXPECT_TRUE(messages.requests()[1].text.contains(QStringLiteral("disk full")));
+    ASSERT_EQ(messages.requests().size(), 3);
+    EXPECT_TRUE(messages.requests()[2].text.contains(QStringLiteral("disk full")));
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->Text1[1]->text(), QStringLiteral("700"));
     EXPECT_TRUE(stored(kCash).isEmpty());

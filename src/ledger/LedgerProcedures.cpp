@@ -50,7 +50,9 @@ void FillFilterLists(App& app)
                 try {
                     AddYear(*db, today.year());
                 } catch (const DatabaseError&) {
-                    // The year is offered all the same; it is recorded again at the next start.
+                    // The year is offered all the same; the record is owed and the next
+                    // listing writes it.
+                    app.state.oweYearRecord(today.year());
                 }
             }
         }
@@ -77,17 +79,20 @@ void FillFilterLists(App& app)
 void FillLedgerList(App& app)
 {
     mainform& window = *app.main;
+    // A write start-up could not make is made at a listing, once the file takes it.
+    app.state.settleOwedYearRecord();
     PlaceTable& place = app.state.place;
     if (!place.isOpen()) {
         window.listModel->clear();
         return;
     }
     FilterResult result = filterPlaceTable(place, currentSelection(window));
-    if (!result.taxToNormalise.isEmpty()) {
+    if (!result.taxToNormalise.isEmpty() && place.isWritable()) {
         try {
             place.normalizeTaxFlags(app.state.db(), result.taxToNormalise);
         } catch (const DatabaseError&) {
-            // Only the stored flag stays unnormalised; the list shows 不適用 either way.
+            // Only the stored flag stays unnormalised; the list shows 不適用 either way. The
+            // memory keeps the old flags, so the next listing tries again.
         }
     }
     window.listModel->setRows(&place, std::move(result.rows));
@@ -110,6 +115,24 @@ void UpdateListPanels(App& app)
         app.main->setPanelText(i + 4, texts[size_t(i)]);
 }
 
+namespace {
+
+// Reads the shown place again, so that the list shows what the file holds; when even that
+// fails the memory stays as it was (it follows only committed writes).
+void rereadShownPlace(App& app)
+{
+    PlaceTable& place = app.state.place;
+    try {
+        PlaceTable fresh;
+        fresh.open(app.state.db(), place.name());
+        place = std::move(fresh);
+    } catch (const DatabaseError&) {
+        // Kept as it was: every change in memory was committed to the file.
+    }
+}
+
+} // namespace
+
 void DeleteCheckedEntries(App& app)
 {
     const QList<qint64> ids = app.main->listModel->checkedIds();
@@ -119,6 +142,7 @@ void DeleteCheckedEntries(App& app)
         } catch (const DatabaseError& error) {
             Ui::showMessage({ app.main.get(), QStringLiteral("チェックされた項目を削除できませんでした。\n") + error.message(),
                               QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+            rereadShownPlace(app);
         }
     }
     FillLedgerList(app);
@@ -133,6 +157,12 @@ void OpenShownPlace(App& app)
         app.state.place.close();
         return;
     }
-    if (app.state.isConnected())
-        OpenPlaceTable(app.state, name);
+    if (app.state.isConnected() && !OpenPlaceTable(app.state, name)) {
+        // Told each time the place is opened: an empty list and 0円 would otherwise look
+        // like a place without entries.
+        Ui::showMessage({ app.main.get(),
+                          QStringLiteral("場所「%1」を読めません。この場所のデータは表示されず、この場所には何も書き込みません。\n%2")
+                              .arg(name, app.state.placeError),
+                          QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+    }
 }

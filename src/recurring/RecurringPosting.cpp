@@ -46,36 +46,8 @@ FieldValues entryFields(const EntryValues& entry)
     };
 }
 
-bool contains(const QString& text, const char* part)
-{
-    return text.contains(QLatin1String(part), Qt::CaseInsensitive);
-}
-
-bool isBusy(const DatabaseError& error)
-{
-    const QString text = error.message();
-    return contains(text, "database is locked") || contains(text, "database table is locked") || contains(text, "busy");
-}
-
-// What a storage failure means for the user, SQLite's own words after it in parentheses.
-QString storageReason(const DatabaseError& error)
-{
-    const QString detail = error.message();
-    QString what;
-    if (isBusy(error))
-        what = QStringLiteral("ほかのプログラムが家計簿のファイルを使用中でした。そのプログラムを終えてから起動し直してください。");
-    else if (contains(detail, "disk is full"))
-        what = QStringLiteral("ディスクがいっぱいです。空きを作ってから起動し直してください。");
-    else if (contains(detail, "readonly"))
-        what = QStringLiteral("家計簿のファイルが読み取り専用です。書き込めるようにしてから起動し直してください。");
-    else if (contains(detail, "malformed") || contains(detail, "not a database"))
-        what = QStringLiteral("家計簿のファイルが壊れています。バックアップから戻してください。");
-    else if (contains(detail, "I/O error"))
-        what = QStringLiteral("ファイルの読み書きに失敗しました。ディスクを確かめてから起動し直してください。");
-    else
-        what = QStringLiteral("家計簿のファイルを読み書きできませんでした。");
-    return what + QStringLiteral("（%1）").arg(detail);
-}
+// Storage failures already say in Japanese what happened and what to do.
+QString storageReason(const DatabaseError& error) { return error.message(); }
 
 // A refusal of the program's own, already worded for the user.
 struct Refusal {
@@ -118,7 +90,8 @@ qint64 postInsideUnit(Database& db, PlaceTable& shown, qint64 itemRowId, const R
     const QString key = QString::number(int(intoShown)) + tableKey(decision.place);
     auto checked = checks.constFind(key);
     if (checked == checks.constEnd())
-        checked = checks.insert(key, placeTableProblem(db, decision.place, intoShown ? TableScan::No : TableScan::Yes));
+        checked = checks.insert(key, intoShown ? (shown.isWritable() ? QString() : placeNotWritableMessage(shown.name()))
+                                               : placeTableProblem(db, decision.place));
     if (!checked.value().isEmpty())
         throw Refusal { checked.value() };
 
@@ -199,40 +172,6 @@ Outcome applyItem(Database& db, PlaceTable& shown, const TableRow& stale, const 
 
 } // namespace
 
-QString placeTableProblem(Database& db, const QString& name, TableScan scan)
-{
-    if (isFixedTableName(name))
-        return QStringLiteral("「%1」は場所ではありません。").arg(name);
-    Statement info(db, QStringLiteral("SELECT cid, type, pk FROM pragma_table_info(?1) ORDER BY cid"));
-    info.bind(1, name);
-    int columns = 0;
-    int keys = 0;
-    bool integerKeyAtId = false;
-    while (info.step()) {
-        ++columns;
-        if (info.columnInt64(2) > 0) {
-            ++keys;
-            integerKeyAtId = info.columnInt64(0) == 6 && info.columnText(1).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-        }
-    }
-    if (columns == 0)
-        return QStringLiteral("場所「%1」のテーブルがありません。").arg(name);
-    if (columns != 7)
-        return QStringLiteral("場所「%1」のテーブルは列が %2 個あり、場所の 7 列の形ではありません。").arg(name).arg(columns);
-    if (keys != 1 || !integerKeyAtId)
-        return QStringLiteral("場所「%1」のテーブルには、行を見分ける整数の ID（INTEGER PRIMARY KEY）がありません。").arg(name);
-    if (scan == TableScan::Yes) {
-        try {
-            Statement all(db, QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(name)));
-            while (all.step()) {
-            }
-        } catch (const DatabaseError& error) {
-            return QStringLiteral("場所「%1」のテーブルを読めません。%2").arg(name, storageReason(error));
-        }
-    }
-    return QString();
-}
-
 void PostRecurringEntry(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today)
 {
     qint64 shownId = -1;
@@ -290,7 +229,7 @@ RecurringRunResult applyRecurringRows(Database& db, PlaceTable& shown, const QLi
             fail(refusal.reason);
         } catch (const DatabaseError& error) {
             fail(storageReason(error));
-            if (isBusy(error))
+            if (error.isBusy())
                 busyReason = storageReason(error);
         }
     }

@@ -52,12 +52,5 @@ RecurringRunResult applyRecurringRows(Database& db, PlaceTable& shown, const QLi
 // DatabaseError.
 void PostRecurringEntry(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today);
 
-enum class TableScan { No, Yes };
-// Why entries cannot be posted into the table of the place name, in Japanese: no such
-// table, a fixed table, not the seven columns of a place, no INTEGER PRIMARY KEY at the ID
-// (column 6), or (with TableScan::Yes, reading every row) a table SQLite cannot read.
-// Empty when it can take entries.
-QString placeTableProblem(Database& db, const QString& name, TableScan scan);
-
 // One message listing what could not be posted and why; empty when everything went well.
 QString recurringFailureMessage(const RecurringRunResult& result);

@@ -236,7 +236,7 @@ TEST_F(RecurringPostingCore, FailureReasonsAreJapaneseWithTheDetailInParentheses
     ASSERT_EQ(result.failures.size(), 1);
     EXPECT_EQ(result.failures[0].id, id);
     const QString& reason = result.failures[0].reason;
-    EXPECT_TRUE(reason.startsWith(QStringLiteral("ファイルの読み書きに失敗しました。"))) << reason.toStdString();
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("家計簿のファイルの処理に失敗しました。"))) << reason.toStdString();
     EXPECT_TRUE(reason.endsWith(QStringLiteral("（step: disk I/O error）"))) << reason.toStdString();
 }
 
@@ -249,7 +249,6 @@ TEST_F(RecurringPostingCore, NothingIsPostedIntoATableThatIsNoPlace)
         const char* columns;
     } cases[] = {
         { "六列", "\"日付\", \"費目\", \"摘要\", \"出金\", \"入金\", \"ID\" INTEGER PRIMARY KEY" },
-        { "八列", "\"日付\", \"費目\", \"摘要\", \"出金\", \"入金\", \"税金\", \"ID\" INTEGER PRIMARY KEY, \"余り\"" },
         { "鍵なし", "\"日付\", \"費目\", \"摘要\", \"出金\", \"入金\", \"税金\", \"ID\" INTEGER" },
         { "文字の鍵", "\"日付\", \"費目\", \"摘要\", \"出金\", \"入金\", \"税金\", \"ID\" TEXT PRIMARY KEY" },
         { "鍵が先頭", "\"ID\" INTEGER PRIMARY KEY, \"日付\", \"費目\", \"摘要\", \"出金\", \"入金\", \"税金\"" },
@@ -311,7 +310,7 @@ TEST(RecurringPostingDamage, NothingIsPostedIntoAPlaceWithADamagedPage)
 
     EXPECT_EQ(result.posted, 0);
     ASSERT_EQ(result.failures.size(), 1);
-    EXPECT_TRUE(result.failures[0].reason.contains(QStringLiteral("場所「壊れ」のテーブルを読めません"))) << result.failures[0].reason.toStdString();
+    EXPECT_TRUE(result.failures[0].reason.contains(QStringLiteral("場所「壊れ」のテーブルが壊れている"))) << result.failures[0].reason.toStdString();
     EXPECT_EQ(lastProcessedOf(*db, id), QStringLiteral("2026-02-10"));
     Statement count(*db, QStringLiteral("SELECT count(*) FROM \"壊れ\" WHERE rowid > 300"));
     ASSERT_TRUE(count.step());
@@ -468,6 +467,7 @@ TEST_F(RecurringTwoConnections, EachUnitActsOnTheItemAsItIsNow)
 
 TEST_F(RecurringTwoConnections, AFileHeldByAnotherWriterKeepsEveryItemAndSaysSo)
 {
+    first->setBusyTimeout(200); // the wait is not what is tested
     second->execute(QStringLiteral("BEGIN IMMEDIATE"));
     const RecurringRunResult held = applyRecurringEntries(*first, shownFirst, today);
     second->execute(QStringLiteral("ROLLBACK"));
@@ -475,7 +475,7 @@ TEST_F(RecurringTwoConnections, AFileHeldByAnotherWriterKeepsEveryItemAndSaysSo)
     EXPECT_EQ(held.posted, 0);
     ASSERT_EQ(held.failures.size(), kItems);
     for (const RecurringFailure& failure : held.failures)
-        EXPECT_TRUE(failure.reason.startsWith(QStringLiteral("ほかのプログラムが家計簿のファイルを使用中でした。"))) << failure.reason.toStdString();
+        EXPECT_TRUE(failure.reason.startsWith(QStringLiteral("別のプログラムが家計簿のファイルを使っています。"))) << failure.reason.toStdString();
     EXPECT_EQ(shownFirst.count(), 0);
     // One message the user can close: twenty items named, the rest counted.
     const QString message = recurringFailureMessage(held);

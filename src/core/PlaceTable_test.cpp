@@ -1,0 +1,172 @@
+// Writes into a place table reach exactly the rows the list shows, or none.
+
+#include "core/PlaceTable.h"
+#include "core/Tables.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kOld = QStringLiteral("古い財布");
+
+QList<QVariantList> storedRows(Database& db, const QString& table)
+{
+    QList<QVariantList> rows;
+    for (const TableRow& row : readTable(db, table))
+        rows << row.values;
+    return rows;
+}
+
+} // namespace
+
+TEST(PlaceTableWrites, ATableThatCannotAddressARowByItsIdIsShownButNeverWritten)
+{
+    const struct {
+        const char* name;
+        const char* idColumn; // the 7th column and what follows it
+        const char* secondId;
+        bool writable;
+    } cases[] = {
+        { "ID without a key, reused", "\"ID\" INTEGER", "1", false },
+        { "ID as a text key", "\"ID\" TEXT PRIMARY KEY", "'2'", false },
+        { "key over two columns", "\"ID\" INTEGER, PRIMARY KEY (\"日付\", \"ID\")", "2", false },
+        { "ID of an untyped column", "\"ID\" PRIMARY KEY", "2", false },
+        { "INTEGER PRIMARY KEY", "\"ID\" INTEGER PRIMARY KEY", "2", true },
+        { "as the template makes it, in lower case", "\"ID\" integer primary key autoincrement", "2", true },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestSupport::TempLedger ledger;
+        auto db = ledger.open();
+        db->execute(QStringLiteral("CREATE TABLE %1 (\"日付\" DATE, \"費目\" TEXT, \"摘要\" TEXT, \"出金\" NUMERIC, \"入金\" NUMERIC, "
+                                   "\"税金\" SMALLINT, %2)")
+                        .arg(quoteIdentifier(kOld), QString::fromUtf8(row.idColumn)));
+        db->execute(QStringLiteral("INSERT INTO %1 VALUES ('2026-01-01', 'a', 'first', 100, 0, 9, 1), "
+                                   "('2026-01-02', 'b', 'second', 200, 0, 9, %2)")
+                        .arg(quoteIdentifier(kOld), QString::fromUtf8(row.secondId)));
+        EXPECT_EQ(placeTableWritable(*db, kOld), row.writable);
+
+        PlaceTable place;
+        place.open(*db, kOld);
+        ASSERT_EQ(place.count(), 2) << "shown either way";
+        EXPECT_EQ(place.isWritable(), row.writable);
+        if (row.writable) {
+            EXPECT_EQ(place.removeIds(*db, { place.id(0) }), 1);
+            EXPECT_EQ(storedRows(*db, kOld).size(), 1);
+            continue;
+        }
+        const QList<QVariantList> before = storedRows(*db, kOld);
+        const EntryValues values { QDate(2026, 1, 3), QStringLiteral("c"), QStringLiteral("third"), 300, 0, 0 };
+        const std::function<void()> writes[] = {
+            [&] { place.append(*db, values); },
+            [&] { place.update(*db, place.id(1), values); },
+            [&] { place.removeIds(*db, { place.id(1) }); },
+            [&] { place.normalizeTaxFlags(*db, { 0, 1 }); },
+        };
+        for (const auto& write : writes) {
+            try {
+                write();
+                ADD_FAILURE() << "a write went through";
+            } catch (const DatabaseError& error) {
+                EXPECT_TRUE(error.message().startsWith(QStringLiteral("場所「古い財布」のテーブルは ID で行を特定できないため、書き込めません。")))
+                    << error.message().toStdString();
+            }
+        }
+        EXPECT_EQ(storedRows(*db, kOld), before);
+        EXPECT_EQ(place.count(), 2);
+        EXPECT_EQ(place.note(1), QStringLiteral("second"));
+        EXPECT_EQ(place.taxFlag(0), 9);
+    }
+
+}
+
+TEST(PlaceTableWrites, APlaceNotShownIsCheckedBeforeAnythingIsPostedIntoIt)
+{
+    TestSupport::TempLedger ledger;
+    {
+        auto db = ledger.open();
+        db->execute(QStringLiteral("CREATE TABLE \"短い\" (\"日付\" DATE, \"ID\" INTEGER PRIMARY KEY)"));
+        db->execute(QStringLiteral("CREATE TABLE \"行番号なし\" (\"日付\" DATE, \"費目\" TEXT, \"摘要\" TEXT, \"出金\" NUMERIC, "
+                                   "\"入金\" NUMERIC, \"税金\" SMALLINT, \"ID\" INTEGER PRIMARY KEY) WITHOUT ROWID"));
+        createPlaceTable(*db, QStringLiteral("壊れた"));
+        Transaction unit(*db);
+        for (int i = 0; i < 400; ++i)
+            insertRow(*db, QStringLiteral("壊れた"), { { 0, QStringLiteral("2026-01-01") }, { 2, QStringLiteral("摘要 %1").arg(i) } });
+        unit.commit();
+        createPlaceTable(*db, QStringLiteral("無事"));
+    }
+    // A damaged page in the middle of one table, as a failing disk leaves it.
+    qint64 page = 0, pageSize = 0;
+    {
+        auto db = ledger.open();
+        Statement root(*db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '壊れた'"));
+        root.step();
+        page = root.columnInt64(0);
+        Statement size(*db, QStringLiteral("PRAGMA page_size"));
+        size.step();
+        pageSize = size.columnInt64(0);
+    }
+    {
+        QFile file(ledger.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek((page - 1) * pageSize);
+        file.write(QByteArray(64, '\xff'));
+    }
+    auto db = ledger.open();
+    const struct {
+        const char* table;
+        const char* reason; // start of placeTableProblem's text; empty: writable
+    } cases[] = {
+        { "現金", "" },
+        { "無事", "" },
+        { "短い", "場所「短い」を読めません。テーブルの列が 2 個です" },
+        { "行番号なし", "場所「行番号なし」のテーブルは ID で行を特定できないため、書き込めません。" },
+        { "ない", "場所「ない」のテーブルがありません。" },
+        { "年", "「年」は場所ではありません。" },
+        { "壊れた", "場所「壊れた」のテーブルが壊れているため、読み書きできません。" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.table);
+        const QString problem = placeTableProblem(*db, QString::fromUtf8(row.table));
+        if (*row.reason) {
+            EXPECT_TRUE(problem.startsWith(QString::fromUtf8(row.reason))) << problem.toStdString();
+        }
+        EXPECT_EQ(problem.isEmpty(), *row.reason == 0) << problem.toStdString();
+        EXPECT_EQ(placeTableWritable(*db, QString::fromUtf8(row.table)), *row.reason == 0);
+    }
+}
+
+TEST(PlaceTableWrites, ADeleteOfRowsTheFileNoLongerHoldsRemovesNothing)
+{
+    TestSupport::TempLedger ledger;
+    auto db = ledger.open();
+    const QString cash = QStringLiteral("現金");
+    for (const char* note : { "a", "b", "c" })
+        insertRow(*db, cash, { { 0, QStringLiteral("2026-12-12") }, { 2, QString::fromUtf8(note) } });
+    PlaceTable place;
+    place.open(*db, cash);
+    ASSERT_EQ(place.count(), 3);
+    {
+        auto other = ledger.open(); // another program removes "b" meanwhile
+        deleteRow(*other, cash, place.id(1));
+    }
+    try {
+        place.removeIds(*db, { place.id(0), place.id(1) });
+        ADD_FAILURE() << "a delete that removed fewer rows than asked was taken as done";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("削除しようとした 2 件のうち 1 件は、家計簿のファイルにありませんでした")))
+            << error.message().toStdString();
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(place.count(), 3);
+    const QList<QVariantList> rows = storedRows(*db, cash);
+    ASSERT_EQ(rows.size(), 2) << "\"a\" was not deleted";
+    EXPECT_EQ(rows[0].at(2).toString(), QStringLiteral("a"));
+    EXPECT_EQ(rows[1].at(2).toString(), QStringLiteral("c"));
+}
