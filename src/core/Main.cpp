@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/Clock.h"
 #include "core/FiscalYear.h"
+#include "core/LedgerLocation.h"
 #include "core/UiSupport.h"
 #include "core/frmSplash.h"
 #include "ledger/LedgerProcedures.h"
@@ -11,6 +12,7 @@
 #include "reports/ReportProcedures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSignalBlocker>
 
 namespace {
@@ -38,6 +40,10 @@ std::unique_ptr<App> Main(const QString& appDir)
 {
     auto app = std::make_unique<App>(appDir);
 
+    // The user's own ledger is made on the very first start only: a folder without its
+    // ledger means the ledger has gone, which is told below and never papered over.
+    const LedgerLocation::FirstStartResult firstStart = LedgerLocation::prepareFirstStart(app->state.databasePath());
+
     // 0. One ledger, one running program: two copies would post the recurring items twice
     // and overwrite each other's changes. Before anything reads or writes the file.
     if (app->state.lockLedger() == RunState::LedgerLock::HeldElsewhere) {
@@ -58,6 +64,19 @@ std::unique_ptr<App> Main(const QString& appDir)
     app->splash->show();
     app->splash->repaint();
     QCoreApplication::processEvents();
+
+    if (firstStart.outcome == LedgerLocation::FirstStart::Created) {
+        Ui::showMessage({ app->splash,
+                          QStringLiteral("新しい家計簿を作りました。データは次のファイルに保存されます。\n%1\n\n"
+                                         "バックアップを取るときは、Orlaby を終了してから、このファイルをコピーしてください。")
+                              .arg(QDir::toNativeSeparators(app->state.databasePath())),
+                          QStringLiteral("Orlaby"), QMessageBox::Ok, QMessageBox::Information });
+    } else if (firstStart.outcome == LedgerLocation::FirstStart::Failed) {
+        Ui::showMessage({ app->splash,
+                          QStringLiteral("新しい家計簿 %1 を作れませんでした。\n場所やデータは表示されません。\n\n%2")
+                              .arg(QDir::toNativeSeparators(app->state.databasePath()), firstStart.error),
+                          QStringLiteral("Orlaby"), QMessageBox::Ok, QMessageBox::Warning });
+    }
 
     // 2. The one connection. The program runs on without it, but says so first.
     if (!app->state.openConnection()) {

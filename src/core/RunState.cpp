@@ -1,5 +1,6 @@
 #include "core/RunState.h"
 
+#include "core/LedgerLocation.h"
 #include "core/Tables.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 RunState::RunState(QString appDir)
     : m_appDir(std::move(appDir))
+    , m_ledgerPath(LedgerLocation::resolve(m_appDir))
 {
 }
 
@@ -19,10 +21,7 @@ RunState::~RunState()
     releaseLedgerLock();
 }
 
-QString RunState::databasePath() const
-{
-    return QDir(m_appDir).filePath(QStringLiteral("ldg.mdb"));
-}
+QString RunState::databasePath() const { return m_ledgerPath; }
 
 QString RunState::lockPath() const { return databasePath() + QStringLiteral(".lock"); }
 

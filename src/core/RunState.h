@@ -21,6 +21,8 @@ public:
     RunState& operator=(const RunState&) = delete;
 
     const QString& appDir() const { return m_appDir; }
+    // The ledger: ldg.mdb beside the program when one is there, else the user's own
+    // (decided once, when the run begins).
     QString databasePath() const;
     // "<ledger>.lock", beside the ledger.
     QString lockPath() const;
@@ -66,6 +68,7 @@ public:
 
 private:
     QString m_appDir;
+    QString m_ledgerPath;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<Database> m_db;
     QString m_connectionError;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,23 @@ struct Started {
         app->endProgram = [this] { ++ends; };
     }
     mainform& window() { return *app->main; }
+};
+
+// The user's data folder of one test: where a program with no ledger beside it looks.
+class ScopedDataHome {
+public:
+    ScopedDataHome()
+        : m_old(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit());
+    }
+    ~ScopedDataHome() { qputenv("XDG_DATA_HOME", m_old); }
+    QString ledgerFolder() const { return QDir(m_dir.path()).filePath(QStringLiteral("ldg")); }
+    QString ledger() const { return QDir(ledgerFolder()).filePath(QStringLiteral("ldg.mdb")); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
 };
 
 QStringList columnWidths(QTreeView* view)
@@ -191,10 +209,14 @@ TEST(Startup, MissingLedgerIsToldAndTheWindowStillOpensEmpty)
     TestSupport::ScopedSettings settings;
     TestSupport::ScopedToday today(QDate(2026, 12, 12));
     TestSupport::MessageRecorder messages;
+    ScopedDataHome home;
+    // The user's ledger folder is there, its ledger is not: it has gone, and is not replaced.
+    ASSERT_TRUE(QDir().mkpath(home.ledgerFolder()));
     QTemporaryDir emptyDir;
     auto app = Main(emptyDir.path());
     app->endProgram = [] {};
     ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests()[0].text.contains(QDir::toNativeSeparators(home.ledger())));
     EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("ldg.mdb")));
     EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("開けませんでした")));
     mainform& window = *app->main;
@@ -209,6 +231,42 @@ TEST(Startup, MissingLedgerIsToldAndTheWindowStillOpensEmpty)
     for (int panel = 1; panel <= 6; ++panel)
         EXPECT_EQ(window.panelText(panel), QStringLiteral("0円"));
     EXPECT_FALSE(QFile::exists(QDir(emptyDir.path()).filePath(QStringLiteral("ldg.mdb")))) << "never created";
+    EXPECT_FALSE(QFile::exists(home.ledger())) << "never created";
+}
+
+TEST(Startup, TheVeryFirstStartMakesTheUsersLedgerAndSaysWhere)
+{
+    TestSupport::ScopedSettings settings;
+    TestSupport::ScopedToday today(QDate(2026, 12, 12));
+    ScopedDataHome home;
+    QTemporaryDir programDir; // no ledger beside the program
+    {
+        TestSupport::MessageRecorder messages;
+        auto app = Main(programDir.path());
+        ASSERT_NE(app, nullptr);
+        app->endProgram = [] {};
+        ASSERT_EQ(messages.requests().size(), 1);
+        EXPECT_TRUE(messages.requests()[0].text.startsWith(QStringLiteral("新しい家計簿を作りました。")));
+        EXPECT_TRUE(messages.requests()[0].text.contains(QDir::toNativeSeparators(home.ledger())));
+        EXPECT_EQ(app->state.databasePath(), home.ledger());
+        EXPECT_EQ(app->main->Combo4->currentText(), QStringLiteral("現金")) << "an empty ledger with its first place";
+        CloseAndEnd(*app);
+    }
+    ASSERT_TRUE(QFile::exists(home.ledger()));
+    EXPECT_FALSE(QFile::exists(home.ledger() + QStringLiteral(".new")));
+    EXPECT_FALSE(QFile::exists(QDir(programDir.path()).filePath(QStringLiteral("ldg.mdb"))));
+
+    // The next start opens it without a word.
+    TestSupport::MessageRecorder messages;
+    auto again = Main(programDir.path());
+    ASSERT_NE(again, nullptr);
+    again->endProgram = [] {};
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_EQ(again->state.databasePath(), home.ledger());
+
+    // A ledger beside the program comes first (a portable copy).
+    TestSupport::TempLedger portable;
+    EXPECT_EQ(RunState(portable.dir()).databasePath(), portable.path());
 }
 
 TEST(Startup, ClosingTheWindowAndEndEndTheProgramTheSameWay)

@@ -1,4 +1,5 @@
 #include "catalog/Catalog.h"
+#include "core/LedgerLocation.h"
 #include "core/PlaceTable.h"
 #include "core/Tables.h"
 
@@ -262,6 +263,13 @@ TEST(PlaceTableCache, FailedWriteLeavesFileAndMemoryAsTheyWere)
     EXPECT_THROW(place.removeIds(*db, { id }), DatabaseError);
     EXPECT_EQ(place.count(), 1);
     EXPECT_EQ(rowCount(*db, QStringLiteral("現金")), 1);
+}
+
+TEST(BuildStep, TheProgramCarriesTheShippedSchema)
+{
+    QFile schema(QStringLiteral(ORLABY_SOURCE_SCHEMA));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    EXPECT_EQ(LedgerLocation::emptyLedgerScript(), QString::fromUtf8(schema.readAll()));
 }
 
 TEST(BuildStep, MakesTheLedgerOnceAndNeverReplacesIt)

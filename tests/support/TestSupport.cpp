@@ -72,6 +72,8 @@ int main(int argc, char** argv)
     // No test may reach the real user's store, even one that forgets ScopedSettings.
     QTemporaryDir isolatedHome;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, isolatedHome.path());
+    // Nor the user's own ledger: a program run without a ledger beside it looks there.
+    qputenv("XDG_DATA_HOME", QDir(isolatedHome.path()).filePath(QStringLiteral("data")).toLocal8Bit());
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // Message boxes never wait for a click in a test run.
