@@ -1,6 +1,7 @@
 #include "core/App.h"
 #include "core/Main.h"
 #include "core/SettingsStore.h"
+#include "core/Tables.h"
 #include "core/Twips.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/mainform.h"
@@ -104,8 +105,13 @@ TEST(Startup, MainWindowOpensWithItsDesignOnAFreshAccount)
     EXPECT_EQ(window.ListView1->size(), QSize(Twips::toPixels(7095), Twips::toPixels(3855)));
     EXPECT_EQ(window.ListView1->pos(), QPoint(0, Twips::toPixels(480)));
     EXPECT_EQ(window.Frame1->width(), Twips::toPixels(7095));
-    // 7095 twips divided by 6, 5.5, 6, 6, 6, 11 and 22.
-    EXPECT_EQ(columnWidths(window.ListView1), QStringList({ "79", "86", "79", "79", "79", "43", "22" }));
+    // 7095 twips divided by 6, 5.5, 6, 6, 6, 11 and 22; the date takes what it needs beside
+    // its check box from the note.
+    const QStringList widths = columnWidths(window.ListView1);
+    EXPECT_EQ(widths.mid(3), QStringList({ "79", "79", "43", "22" }));
+    EXPECT_EQ(widths.at(1), QStringLiteral("86"));
+    EXPECT_GT(widths.at(0).toInt(), 79);
+    EXPECT_EQ(widths.at(0).toInt() + widths.at(2).toInt(), 79 + 79);
 
     QStringList headers;
     for (int i = 0; i < 7; ++i)
@@ -197,10 +203,32 @@ TEST(Startup, AutomaticColumnWidthsFollowAutowms)
         Started started;
         started.start();
         mainform& window = started.window();
-        window.ListView1->setColumnWidth(2, 200); // the user's own width
+        window.ListView1->setColumnWidth(3, 200); // the user's own width
         window.resize(window.width() + 30, window.height());
         const int expected = row.widthsReset ? Twips::toPixels(Twips::fromPixels(window.ListView1->width()) / 6) : 200;
-        EXPECT_EQ(window.ListView1->columnWidth(2), expected);
+        EXPECT_EQ(window.ListView1->columnWidth(3), expected);
+    }
+}
+
+TEST(Startup, TheLongestDateIsShownWholeAtEveryWindowSize)
+{
+    TestSupport::ScopedSettings settings;
+    TestSupport::ScopedToday today(QDate(2027, 12, 31));
+    Started started;
+    {
+        auto db = started.ledger.open();
+        insertRow(*db, QStringLiteral("現金"), { { 0, QStringLiteral("2027-12-31") }, { 1, QStringLiteral("食費") }, { 3, 1 } });
+    }
+    started.start();
+    mainform& window = started.window();
+    ASSERT_EQ(window.listModel->rowCount(), 1);
+    for (const int width : { window.width(), window.width() - 150, window.width() + 300 }) {
+        SCOPED_TRACE(width);
+        window.resize(width, window.height());
+        // What the row's date and check box take, as the view itself measures them.
+        const int given = window.ListView1->columnWidth(0);
+        window.ListView1->resizeColumnToContents(0);
+        EXPECT_GE(given, window.ListView1->columnWidth(0));
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/Twips.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -111,4 +113,49 @@ QMessageBox::StandardButton Ui::showMessage(const MessageRequest& request)
 void Ui::setMessageAnswerer(MessageAnswerer newAnswerer)
 {
     answerer() = std::move(newAnswerer);
+}
+
+namespace {
+
+// Watches one label: its own tip is kept aside, and the whole text joins it whenever the
+// text is wider than the room the label has.
+class FigureTip : public QObject {
+public:
+    FigureTip(QLabel* label)
+        : QObject(label)
+        , m_label(label)
+        , m_ownTip(label->toolTip())
+    {
+        label->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && (event->type() == QEvent::ToolTip || event->type() == QEvent::Resize))
+            refresh();
+        return false;
+    }
+
+    void refresh()
+    {
+        const QString text = m_label->text();
+        const bool fits = m_label->fontMetrics().horizontalAdvance(text) <= m_label->contentsRect().width();
+        QString tip = m_ownTip;
+        if (!fits && !text.isEmpty())
+            tip = tip.isEmpty() ? text : tip + QStringLiteral("：") + text;
+        if (m_label->toolTip() != tip)
+            m_label->setToolTip(tip);
+    }
+
+private:
+    QLabel* m_label;
+    QString m_ownTip;
+};
+
+}
+
+void Ui::showWholeFigureInTip(QLabel* label)
+{
+    auto* tip = new FigureTip(label);
+    tip->refresh();
 }

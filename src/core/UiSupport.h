@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QLabel;
 class QPushButton;
 class QTreeView;
 class QWidget;
@@ -35,6 +36,9 @@ QSizeF availableTwips(const QWidget* window);
 // Qt's default of 32767 characters would cut a longer stored text when it is shown, and
 // saving it unchanged would then store the cut text. Call once the controls are built.
 void keepWholeTexts(QWidget* window);
+// A figure that does not fit its label is shown whole in the label's tool tip, after the
+// tip the label already has; the tip follows every later text and size of the label.
+void showWholeFigureInTip(QLabel* label);
 
 // A message box. Tests install an answerer, so that nothing waits for a click.
 struct MessageRequest {

@@ -16,7 +16,9 @@ calendar::calendar(App& app, QWidget* owner)
 {
     setObjectName(QStringLiteral("calendar"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString());
+    // No caption. An empty title would be replaced by the program's name on the way to the
+    // window system; a lone blank shows as the empty caption it is.
+    setWindowTitle(QStringLiteral(" "));
     setFont(Ui::designFont(9));
     setFixedSize(Twips::toPixels(2400), Twips::toPixels(2235));
 

@@ -21,6 +21,7 @@
 #include <QStyleHints>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -568,7 +569,9 @@ TEST_F(EntryEditor, CalendarOpensOnTheShownDateAndWritesTheChosenOne)
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->size(), QSize(160, 149)); // 2400 × 2235 twips
-    EXPECT_TRUE(picker->windowTitle().isEmpty());
+    EXPECT_TRUE(picker->windowTitle().trimmed().isEmpty());
+    ASSERT_NE(picker->windowHandle(), nullptr);
+    EXPECT_FALSE(picker->windowHandle()->title().isEmpty()) << "an empty title becomes the program's name";
     EXPECT_EQ(picker->Calendar1->objectName(), QStringLiteral("Calendar1"));
     EXPECT_EQ(picker->Calendar1->selectedDate(), QDate(2023, 3, 15));
     EXPECT_EQ(picker->Calendar1->yearShown(), 2023);

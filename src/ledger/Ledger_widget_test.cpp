@@ -12,6 +12,9 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QStatusBar>
 #include <QScreen>
 #include <QTest>
 
@@ -290,4 +293,24 @@ TEST_F(LedgerWindow, StoredSizesAreHeldToTheScreenAtStart)
             EXPECT_LE(*stored, Twips::fromPixels(std::max(limit.width(), limit.height()))) << key.toStdString();
         }
     }
+}
+
+TEST_F(LedgerWindow, ATotalTooWideForItsPanelIsShownWholeInItsTip)
+{
+    auto* panel = window().SBar1->findChild<QLabel*>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    auto tipAfterHover = [panel] {
+        QHelpEvent hover(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
+        QApplication::sendEvent(panel, &hover);
+        return panel->toolTip();
+    };
+    EXPECT_EQ(tipAfterHover(), QStringLiteral("全体の支出合計")) << "a figure that fits keeps the design's tip";
+
+    const QString wide = QStringLiteral("-201234567890123.25円");
+    window().setPanelText(1, wide);
+    ASSERT_GT(panel->fontMetrics().horizontalAdvance(wide), panel->contentsRect().width());
+    EXPECT_EQ(tipAfterHover(), QStringLiteral("全体の支出合計：") + wide);
+
+    window().setPanelText(1, QStringLiteral("0円"));
+    EXPECT_EQ(tipAfterHover(), QStringLiteral("全体の支出合計"));
 }

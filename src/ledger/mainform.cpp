@@ -165,6 +165,7 @@ void mainform::buildControls()
         auto* panel = new QLabel(QStringLiteral("0円"), SBar1);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         panel->setToolTip(QString::fromUtf8(tips[i]));
+        Ui::showWholeFigureInTip(panel);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(1);
@@ -281,12 +282,32 @@ void mainform::Form_Load()
     setColumnWidthsFromList();
 }
 
+int mainform::dateColumnNeed() const
+{
+    // The check box, the widest date and the item's margins on both sides.
+    const QStyle* style = ListView1->style();
+    const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, ListView1);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1;
+    const int text = ListView1->fontMetrics().horizontalAdvance(QStringLiteral("2027/12/31"));
+    return indicator + text + 4 * margin + 2;
+}
+
 void mainform::setColumnWidthsFromList()
 {
     static constexpr double divisors[] = { 6, 5.5, 6, 6, 6, 11, 22 };
     const double width = Twips::fromPixels(ListView1->width());
+    int widths[7];
     for (int column = 0; column < 7; ++column)
-        ListView1->setColumnWidth(column, Twips::toPixels(width / divisors[column]));
+        widths[column] = Twips::toPixels(width / divisors[column]);
+    // A date is read whole or not at all: its column takes what it needs beside the check
+    // box, and the note gives up the difference.
+    const int need = dateColumnNeed();
+    if (widths[0] < need) {
+        widths[2] = std::max(0, widths[2] - (need - widths[0]));
+        widths[0] = need;
+    }
+    for (int column = 0; column < 7; ++column)
+        ListView1->setColumnWidth(column, widths[column]);
 }
 
 void mainform::resizeEvent(QResizeEvent* event)

@@ -94,6 +94,8 @@ public:
 
     // The column widths from the list width W: W/6, W/5.5, W/6, W/6, W/6, W/11, W/22.
     void setColumnWidthsFromList();
+    // Pixels the date column needs for "2027/12/31" beside its check box.
+    int dateColumnNeed() const;
     // The sizes the window and its controls have, in twips, as stored.
     double windowWidthTwips() const;
     double windowHeightTwips() const;

@@ -44,6 +44,8 @@ syukei::syukei(App& app)
     Label5 = makeLabel(this, "Label5", QString(), 5400, 480, 1500);
     Label7 = makeLabel(this, "Label7", QStringLiteral("収支合計："), 6960, 480, 1200);
     Label6 = makeLabel(this, "Label6", QString(), 8160, 480, 2025);
+    for (QLabel* total : { Label3, Label5, Label6 })
+        Ui::showWholeFigureInTip(total);
     Label9 = makeLabel(this, "Label9", QStringLiteral("今日までの一年間の月別収支結果"), 120, 840, 6000);
 
     ListView1 = new QTreeWidget(this);
