@@ -46,12 +46,18 @@ namespace {
 
 const QString kShownPlace = QStringLiteral("現金");
 
+// What the event loop does next after an action: the list's layout and the repaint the
+// user waits for. Timed with the action.
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
 std::unique_ptr<App> startIn(const QString& dir)
 {
     auto app = Main(dir);
     app->endProgram = [] {};
-    // The first paint, as the program's event loop would do it next.
-    QCoreApplication::processEvents();
+    settle(); // the first paint
     return app;
 }
 
@@ -114,8 +120,10 @@ void BM_WholeYearListing(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         window.Combo5->setCurrentIndex(1);
+        settle();
         state.ResumeTiming();
         window.Combo5->setCurrentIndex(0);
+        settle();
         benchmark::DoNotOptimize(window.panelText(4));
     }
     state.counters["listed"] = listedRows(window);
@@ -130,6 +138,7 @@ void BM_MonthChange(benchmark::State& state)
     int month = 1;
     for (auto _ : state) {
         window.Combo2->setCurrentIndex(month);
+        settle();
         month = month % 12 + 1;
         benchmark::DoNotOptimize(window.panelText(4));
     }
@@ -146,6 +155,7 @@ void BM_CategoryChange(benchmark::State& state)
     int category = 1;
     for (auto _ : state) {
         window.Combo3->setCurrentIndex(category);
+        settle();
         category = (category + 1) % categories;
         benchmark::DoNotOptimize(window.panelText(4));
     }
@@ -159,6 +169,7 @@ void BM_Refresh(benchmark::State& state)
     mainform& window = *app->main;
     for (auto _ : state) {
         window.view->trigger();
+        settle();
         benchmark::DoNotOptimize(window.panelText(1));
     }
     state.counters["listed"] = listedRows(window);
@@ -179,9 +190,11 @@ void BM_SaveNewEntry(benchmark::State& state)
         editor.Text1[0]->setText(QStringLiteral("スーパーで牛乳と卵"));
         editor.Text1[1]->setText(QStringLiteral("398"));
         const int before = listedRows(window);
+        settle();
         state.ResumeTiming();
 
         editor.Command2->click();
+        settle();
 
         state.PauseTiming();
         if (app->inputData || listedRows(window) != before + 1) {
@@ -195,6 +208,7 @@ void BM_SaveNewEntry(benchmark::State& state)
         }
         window.listModel->setChecked(newest, true);
         window.Command3->click();
+        settle();
         dropClosedWindows();
         state.ResumeTiming();
     }
@@ -227,9 +241,11 @@ void BM_SaveChangedEntry(benchmark::State& state)
         input_data& editor = *openFirst();
         editor.Text1[1]->setText(QString::number(1500 + step % 2));
         ++step;
+        settle();
         state.ResumeTiming();
 
         editor.Command2->click();
+        settle();
     }
     input_data& editor = *openFirst();
     editor.Text1[1]->setText(stored);
@@ -274,9 +290,11 @@ void BM_DeleteTicked1000(benchmark::State& state)
                 }
             }
         }
+        settle();
         state.ResumeTiming();
 
         window.Command3->click();
+        settle();
 
         state.PauseTiming();
         const int left = listedRows(window);
@@ -292,6 +310,7 @@ void BM_DeleteTicked1000(benchmark::State& state)
             transaction.commit();
         }
         window.Combo4_Click(); // the place read again, with the rows back in their places
+        settle();
         if (left != listed - 1000 || listedRows(window) != listed) {
             state.SkipWithError("the ticked entries were not deleted and restored");
             break;
