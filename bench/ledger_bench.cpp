@@ -15,6 +15,8 @@
 //   build/bench/ledger_bench --benchmark_filter=.          (everything)
 // Generated ledgers are kept in the temporary folder and reused; benchmarks that change a
 // ledger work on a copy of it and undo their change between iterations, outside the timing.
+// Each iteration's time is only the action the user waits for; the column "Time" is their
+// mean and the counter median_ms their median.
 
 #include "LedgerGenerator.h"
 
@@ -38,6 +40,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -60,6 +64,41 @@ std::unique_ptr<App> startIn(const QString& dir)
     settle(); // the first paint
     return app;
 }
+
+// Times only the part of each iteration the user waits for (setting up and undoing are left
+// out) as the iteration's time, and reports the median of those times next to the mean.
+class Timed {
+public:
+    explicit Timed(benchmark::State& state)
+        : m_state(state)
+    {
+    }
+    ~Timed()
+    {
+        if (m_samples.empty())
+            return;
+        std::sort(m_samples.begin(), m_samples.end());
+        const size_t n = m_samples.size();
+        const double median = n % 2 ? m_samples[n / 2] : (m_samples[n / 2 - 1] + m_samples[n / 2]) / 2;
+        m_state.counters["median_ms"] = median * 1000.0;
+    }
+    Timed(const Timed&) = delete;
+    Timed& operator=(const Timed&) = delete;
+
+    template <typename Action>
+    void measure(Action&& action)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        action();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        m_state.SetIterationTime(took.count());
+        m_samples.push_back(took.count());
+    }
+
+private:
+    benchmark::State& m_state;
+    std::vector<double> m_samples;
+};
 
 // A program folder holding a copy of the cached ledger, for benchmarks that change it.
 class LedgerCopy {
@@ -101,13 +140,12 @@ void showWholeYear(mainform& window)
 void BM_StartUp(benchmark::State& state)
 {
     const QString dir = largeLedgerDir(int(state.range(0)));
+    Timed timed(state);
     for (auto _ : state) {
-        auto app = startIn(dir);
+        std::unique_ptr<App> app;
+        timed.measure([&] { app = startIn(dir); });
         benchmark::DoNotOptimize(app->main->panelText(6));
-        state.PauseTiming();
         state.counters["listed"] = listedRows(*app->main);
-        app.reset();
-        state.ResumeTiming();
     }
 }
 
@@ -117,13 +155,14 @@ void BM_WholeYearListing(benchmark::State& state)
     auto app = startIn(largeLedgerDir(int(state.range(0))));
     mainform& window = *app->main;
     window.Combo2->setCurrentIndex(0);
+    Timed timed(state);
     for (auto _ : state) {
-        state.PauseTiming();
         window.Combo5->setCurrentIndex(1);
         settle();
-        state.ResumeTiming();
-        window.Combo5->setCurrentIndex(0);
-        settle();
+        timed.measure([&] {
+            window.Combo5->setCurrentIndex(0);
+            settle();
+        });
         benchmark::DoNotOptimize(window.panelText(4));
     }
     state.counters["listed"] = listedRows(window);
@@ -136,9 +175,12 @@ void BM_MonthChange(benchmark::State& state)
     mainform& window = *app->main;
     window.Combo5->setCurrentIndex(0);
     int month = 1;
+    Timed timed(state);
     for (auto _ : state) {
-        window.Combo2->setCurrentIndex(month);
-        settle();
+        timed.measure([&] {
+            window.Combo2->setCurrentIndex(month);
+            settle();
+        });
         month = month % 12 + 1;
         benchmark::DoNotOptimize(window.panelText(4));
     }
@@ -153,9 +195,12 @@ void BM_CategoryChange(benchmark::State& state)
     window.Combo5->setCurrentIndex(0);
     const int categories = window.Combo3->count();
     int category = 1;
+    Timed timed(state);
     for (auto _ : state) {
-        window.Combo3->setCurrentIndex(category);
-        settle();
+        timed.measure([&] {
+            window.Combo3->setCurrentIndex(category);
+            settle();
+        });
         category = (category + 1) % categories;
         benchmark::DoNotOptimize(window.panelText(4));
     }
@@ -167,9 +212,12 @@ void BM_Refresh(benchmark::State& state)
 {
     auto app = startIn(largeLedgerDir(int(state.range(0))));
     mainform& window = *app->main;
+    Timed timed(state);
     for (auto _ : state) {
-        window.view->trigger();
-        settle();
+        timed.measure([&] {
+            window.view->trigger();
+            settle();
+        });
         benchmark::DoNotOptimize(window.panelText(1));
     }
     state.counters["listed"] = listedRows(window);
@@ -183,20 +231,20 @@ void BM_SaveNewEntry(benchmark::State& state)
     const LedgerCopy copy(largeLedgerDir(int(state.range(0))));
     auto app = startIn(copy.dir());
     mainform& window = *app->main;
+    Timed timed(state);
     for (auto _ : state) {
-        state.PauseTiming();
         window.ListView1_DblClick();
         input_data& editor = *app->inputData;
         editor.Text1[0]->setText(QStringLiteral("スーパーで牛乳と卵"));
         editor.Text1[1]->setText(QStringLiteral("398"));
         const int before = listedRows(window);
         settle();
-        state.ResumeTiming();
 
-        editor.Command2->click();
-        settle();
+        timed.measure([&] {
+            editor.Command2->click();
+            settle();
+        });
 
-        state.PauseTiming();
         if (app->inputData || listedRows(window) != before + 1) {
             state.SkipWithError("the new entry was not saved and listed");
             break;
@@ -210,7 +258,6 @@ void BM_SaveNewEntry(benchmark::State& state)
         window.Command3->click();
         settle();
         dropClosedWindows();
-        state.ResumeTiming();
     }
 }
 
@@ -235,17 +282,18 @@ void BM_SaveChangedEntry(benchmark::State& state)
     const QString stored = first->Text1[1]->text();
     first->Command3->click();
     int step = 0;
+    Timed timed(state);
     for (auto _ : state) {
-        state.PauseTiming();
         dropClosedWindows();
         input_data& editor = *openFirst();
         editor.Text1[1]->setText(QString::number(1500 + step % 2));
         ++step;
         settle();
-        state.ResumeTiming();
 
-        editor.Command2->click();
-        settle();
+        timed.measure([&] {
+            editor.Command2->click();
+            settle();
+        });
     }
     input_data& editor = *openFirst();
     editor.Text1[1]->setText(stored);
@@ -268,8 +316,8 @@ void BM_DeleteTicked1000(benchmark::State& state)
     }
     Database& db = app->state.db();
     const QString place = quoteIdentifier(kShownPlace);
+    Timed timed(state);
     for (auto _ : state) {
-        state.PauseTiming();
         QList<qint64> ids;
         for (int i = 0; i < 1000; ++i) {
             const int row = int(qint64(i) * listed / 1000);
@@ -291,12 +339,12 @@ void BM_DeleteTicked1000(benchmark::State& state)
             }
         }
         settle();
-        state.ResumeTiming();
 
-        window.Command3->click();
-        settle();
+        timed.measure([&] {
+            window.Command3->click();
+            settle();
+        });
 
-        state.PauseTiming();
         const int left = listedRows(window);
         {
             Transaction transaction(db);
@@ -315,7 +363,6 @@ void BM_DeleteTicked1000(benchmark::State& state)
             state.SkipWithError("the ticked entries were not deleted and restored");
             break;
         }
-        state.ResumeTiming();
     }
 }
 
@@ -325,8 +372,10 @@ void BM_ExportOtherPlace(benchmark::State& state)
     auto app = startIn(householdLedgerDir(2, int(state.range(0))));
     const QTemporaryDir out;
     const QString path = QDir(out.path()).filePath(QStringLiteral("other.csv"));
+    Timed timed(state);
     for (auto _ : state) {
-        const ExportResult result = exportTable(app->state.dbOrNull(), app->state.place, benchPlaceName(1), kExportPlace, path);
+        ExportResult result;
+        timed.measure([&] { result = exportTable(app->state.dbOrNull(), app->state.place, benchPlaceName(1), kExportPlace, path); });
         if (!result.ok) {
             state.SkipWithError(result.message.toStdString().c_str());
             break;
@@ -341,16 +390,19 @@ void BM_AllSixTotals(benchmark::State& state)
     auto app = startIn(largeLedgerDir(int(state.range(0))));
     app->main->Combo1->setCurrentIndex(0);
     showWholeYear(*app->main);
+    Timed timed(state);
     for (auto _ : state) {
-        UpdateBalancePanel(*app);
-        UpdateListPanels(*app);
+        timed.measure([&] {
+            UpdateBalancePanel(*app);
+            UpdateListPanels(*app);
+        });
         benchmark::DoNotOptimize(app->main->panelText(3));
     }
 }
 
 void sizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(32767)->Arg(1000000)->Arg(5000000)->Unit(benchmark::kMillisecond);
+    b->Arg(32767)->Arg(1000000)->Arg(5000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 BENCHMARK(BM_StartUp)->Apply(sizes)->Iterations(5);
