@@ -5,8 +5,10 @@
 //   build/bench/startup_probe export 1000000   the same start-up on a ledger of two places
 //                                              of that size, then the export of the place
 //                                              not shown to a file
-//   build/bench/startup_probe folder 1000000   only makes (or finds) the cached ledger of one
-//                                              place and prints its folder
+//   build/bench/startup_probe folder 1000000 [PLACES]
+//                                              only makes (or finds) the cached ledger of one
+//                                              place (or PLACES places of that size each) and
+//                                              prints its folder
 // A ledger not yet cached is generated in a child process first, so that its making does
 // not count in the peak.
 
@@ -48,7 +50,8 @@ int main(int argc, char** argv)
     const bool exporting = argc > 1 && std::strcmp(argv[1], "export") == 0;
     if (argc > 2 && std::strcmp(argv[1], "folder") == 0) {
         QCoreApplication generating(argc, argv);
-        std::printf("%s\n", qPrintable(largeLedgerDir(std::atoi(argv[2]))));
+        const int placeCount = argc > 3 ? std::atoi(argv[3]) : 1;
+        std::printf("%s\n", qPrintable(householdLedgerDir(placeCount, std::atoi(argv[2]))));
         return 0;
     }
     const int sizeArg = exporting ? 2 : 1;
