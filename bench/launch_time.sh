@@ -81,6 +81,8 @@ for run in $(seq "$runs"); do
     while [[ -z $shown ]]; do
         if ! read -r -t 120 -u 4 line; then
             echo "launch_time.sh: no main window within two minutes (run $run)" >&2
+            program_pid=$(ps -o pid= --ppid "$time_pid" | tr -d ' ' || true)
+            [[ -n $program_pid ]] && kill "$program_pid"
             exit 1
         fi
         [[ $line == MapNotify* ]] || continue
@@ -93,10 +95,15 @@ for run in $(seq "$runs"); do
         fi
     done
     sleep 1
-    program_pid=$(ps -o pid= --ppid "$time_pid" | tr -d ' ')
+    program_pid=$(ps -o pid= --ppid "$time_pid" | tr -d ' ' || true)
+    if [[ -z $program_pid ]]; then
+        echo "launch_time.sh: the program ended by itself after showing its window (run $run):" >&2
+        cat "$work/out.$run" >&2
+        exit 1
+    fi
     kill "$program_pid"
     wait "$time_pid" || true
-    ms=$(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
+    ms=$(awk -v a="${start/,/.}" -v b="${shown/,/.}" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
     kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.$run")
     times+=("$ms")
     peaks+=("$kib")
