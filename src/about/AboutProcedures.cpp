@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 #include <exception>
@@ -35,15 +36,19 @@ void ShowHelp(App& app)
                           owner ? owner->windowTitle() : QString(), QMessageBox::Ok, QMessageBox::Information });
         return;
     }
+    // Without a web browser the desktop opens nothing; the user is told where the page is,
+    // at once or when the desktop has found that out.
+    const QPointer<QWidget> parent = owner;
+    auto tellWhere = [parent, path] {
+        Ui::showMessage({ parent,
+                          QStringLiteral("ヘルプのページを開けるプログラム（ウェブブラウザー）が見つかりませんでした。\n"
+                                         "次のファイルをブラウザーで開いてください。\n\n%1")
+                              .arg(QDir::toNativeSeparators(path)),
+                          QCoreApplication::applicationName(), QMessageBox::Ok, QMessageBox::Information });
+    };
     try {
-        if (!Shell::open(QUrl::fromLocalFile(path))) {
-            // Without a web browser the desktop opens nothing; say where the page is.
-            Ui::showMessage({ owner,
-                              QStringLiteral("ヘルプのページを開けるプログラム（ウェブブラウザー）が見つかりませんでした。\n"
-                                             "次のファイルをブラウザーで開いてください。\n\n%1")
-                                  .arg(QDir::toNativeSeparators(path)),
-                              QCoreApplication::applicationName(), QMessageBox::Ok, QMessageBox::Information });
-        }
+        if (!Shell::open(QUrl::fromLocalFile(path), tellWhere))
+            tellWhere();
     } catch (const std::exception& error) {
         Ui::showMessage({ owner, QString::fromLocal8Bit(error.what()), QCoreApplication::applicationName() });
     } catch (...) {

@@ -1,7 +1,7 @@
 #pragma once
 // Hands a link or a file to the desktop, which opens it in the user's browser or mail
-// program. The program does not wait for the result and reports none of its failures;
-// tests replace the opener so that nothing reaches the desktop.
+// program. The program does not wait for the result; tests replace the opener so that
+// nothing reaches the desktop.
 
 #include <QUrl>
 
@@ -11,7 +11,10 @@ namespace Shell {
 // Opens the target; true when the desktop accepted it.
 using Opener = std::function<bool(const QUrl&)>;
 
-bool open(const QUrl& target);
+// Opens the target; false when the desktop refused it at once. When the desktop only finds
+// out later that nothing can open it (no web browser installed, say), notFound is called
+// then, if given.
+bool open(const QUrl& target, std::function<void()> notFound = {});
 // Installs an opener; an empty one goes back to the desktop's.
 void setOpener(Opener opener);
 }

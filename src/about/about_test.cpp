@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,28 @@ TEST_F(HelpMenuTest, WithoutABrowserTheUserIsToldWhereThePageIs)
     ASSERT_EQ(messages.requests().size(), 1);
     EXPECT_TRUE(messages.requests().first().text.contains(QDir(m_ledger.dir()).filePath(QStringLiteral("ldg.html"))))
         << messages.requests().first().text.toStdString();
+}
+
+TEST_F(HelpMenuTest, ADesktopThatFindsNoBrowserLaterIsToldToo)
+{
+    writeHelpPage();
+    // The desktop's own opener, as on a machine without a browser: it starts, then says so.
+    QTemporaryDir bin;
+    QFile fake(QDir(bin.path()).filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nexit 3\n");
+    fake.close();
+    fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":" + oldPath);
+    Shell::setOpener({});
+    MessageRecorder messages;
+    m_app->main->helpfile->trigger();
+    for (int wait = 0; wait < 100 && messages.requests().isEmpty(); ++wait)
+        QTest::qWait(50);
+    qputenv("PATH", oldPath);
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests().first().text.contains(QDir(m_ledger.dir()).filePath(QStringLiteral("ldg.html"))));
 }
 
 TEST_F(HelpMenuTest, HomePageItemsOpenTheirLinks)
