@@ -52,11 +52,15 @@ QString databaseFailureText(int resultCode, const QString& detail)
 }
 
 Database::Database(const QString& path, Create create)
+    : Database(path, create == Create::Yes ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE)
+{
+}
+
+Database Database::openReadOnly(const QString& path) { return Database(path, SQLITE_OPEN_READONLY); }
+
+Database::Database(const QString& path, int flags)
     : m_path(path)
 {
-    int flags = SQLITE_OPEN_READWRITE;
-    if (create == Create::Yes)
-        flags |= SQLITE_OPEN_CREATE;
     const QByteArray utf8 = path.toUtf8();
     const int rc = sqlite3_open_v2(utf8.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -40,6 +40,9 @@ public:
     // Opens an existing file read-write. With Create::No a missing file is an error, so a
     // ledger that has moved is reported instead of silently replaced by an empty one.
     explicit Database(const QString& path, Create create = Create::No);
+    // Opens an existing file that nothing may write through this connection (a backup
+    // being looked at, say).
+    static Database openReadOnly(const QString& path);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -69,6 +72,7 @@ public:
 
 private:
     friend class Transaction;
+    Database(const QString& path, int openFlags);
     sqlite3* m_db = nullptr;
     QString m_path;
     // Units of work open on this connection, to tell a nested unit whose outer unit SQLite
