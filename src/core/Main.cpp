@@ -1,5 +1,6 @@
 #include "core/Main.h"
 
+#include "backup/BackupProcedures.h"
 #include "core/App.h"
 #include "core/Clock.h"
 #include "core/FiscalYear.h"
@@ -83,6 +84,8 @@ std::unique_ptr<App> Main(const QString& appDir)
         Ui::showMessage({ app->splash, connectionFailureText(app->state), QStringLiteral("Orlaby"), QMessageBox::Ok,
                           QMessageBox::Warning });
     }
+    // The day's backup, before anything below writes into the file.
+    BackUpLedgerForToday(*app);
 
     // 3. The main window, loaded hidden, and its lists.
     app->main = std::make_unique<mainform>(*app);
@@ -122,6 +125,7 @@ bool ConnectAgain(App& app)
         return true;
     if (!app.state.openConnection())
         return false;
+    BackUpLedgerForToday(app); // start-up could not: it goes before the recurring items
     mainform& window = *app.main;
     {
         // Filled without the file at start-up; filled again from it.

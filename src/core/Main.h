@@ -16,8 +16,8 @@ std::unique_ptr<App> Main(const QString& appDir);
 
 // When the run has no connection (the file was busy at start-up, say), tries to open it
 // again and, when that works, does what start-up could not: the lists, the shown place,
-// the due recurring items and the totals. True when connected. Tells nothing: the caller
-// names the action that needed the file.
+// the day's backup, the due recurring items and the totals. True when connected. Tells
+// nothing but a backup that cannot be written: the caller names the action that needed the file.
 bool ConnectAgain(App& app);
 
 // Closes the connection and ends the program at once.

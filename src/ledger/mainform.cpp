@@ -2,6 +2,7 @@
 
 #include "about/AboutProcedures.h"
 #include "about/Links.h"
+#include "backup/BackupProcedures.h"
 #include "core/App.h"
 #include "core/Main.h"
 #include "core/SettingsStore.h"
@@ -199,6 +200,8 @@ void mainform::buildMenus()
     filemenu = menuBar()->addMenu(QStringLiteral("ファイル"));
     filemenu->setObjectName(QStringLiteral("filemenu"));
     out = action(filemenu, "out", QStringLiteral("出力選択"));
+    restore = action(filemenu, "restore", QStringLiteral("バックアップから復元…"));
+    separator(filemenu, "barRestore");
     end = action(filemenu, "end", QStringLiteral("終了"));
 
     chanmenu = menuBar()->addMenu(QStringLiteral("編集"));
@@ -240,6 +243,7 @@ void mainform::buildMenus()
 
     connect(out, &QAction::triggered, this, &mainform::out_Click);
     connect(toolsyukei, &QAction::triggered, this, &mainform::toolsyukei_Click);
+    connect(restore, &QAction::triggered, this, &mainform::restore_Click);
 }
 
 QString mainform::panelText(int panel) const
@@ -453,6 +457,11 @@ void mainform::vecsoft_Click()
 void mainform::versionview_Click()
 {
     ShowAboutBox(m_app);
+}
+
+void mainform::restore_Click()
+{
+    ShowRestoreWindow(m_app);
 }
 
 void mainform::toolsetting_Click()

@@ -45,6 +45,7 @@ public:
 
     QMenu* filemenu;
     QAction* out;
+    QAction* restore;
     QAction* end;
     QMenu* chanmenu;
     QAction* checkdel;
@@ -91,6 +92,7 @@ public:
     void toolsetting_Click();
     void out_Click();
     void toolsyukei_Click();
+    void restore_Click();
 
     // The column widths from the list width W: W/6, W/5.5, W/6, W/6, W/6, W/11, W/22.
     void setColumnWidthsFromList();

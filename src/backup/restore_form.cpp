@@ -1,0 +1,125 @@
+#include "backup/restore_form.h"
+
+#include "backup/BackupProcedures.h"
+#include "core/App.h"
+#include "core/Backup.h"
+#include "core/TextRules.h"
+#include "core/UiSupport.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QDir>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+restore_form::restore_form(App& app, QWidget* parent)
+    : QDialog(parent)
+    , m_app(app)
+{
+    setObjectName(QStringLiteral("restore_form"));
+    setWindowTitle(QStringLiteral("バックアップから復元"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Nothing else changes the ledger while a backup is being chosen.
+    setWindowModality(Qt::ApplicationModal);
+    setFont(Ui::designFont());
+
+    promptLabel = new QLabel(QStringLiteral("戻したいバックアップを選んで［復元］を押してください。\n"
+                                            "今の家計簿は、復元する前にバックアップされます。"),
+                             this);
+    promptLabel->setObjectName(QStringLiteral("promptLabel"));
+
+    backupList = new QTreeWidget(this);
+    backupList->setObjectName(QStringLiteral("backupList"));
+    backupList->setRootIsDecorated(false);
+    backupList->setUniformRowHeights(true);
+    backupList->setSelectionMode(QAbstractItemView::SingleSelection);
+    backupList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    backupList->setHeaderLabels({ QStringLiteral("日時"), QStringLiteral("場所"), QStringLiteral("データ"), QStringLiteral("状態") });
+    backupList->header()->setStretchLastSection(true);
+    backupList->headerItem()->setTextAlignment(PlacesColumn, Qt::AlignRight | Qt::AlignVCenter);
+    backupList->headerItem()->setTextAlignment(EntriesColumn, Qt::AlignRight | Qt::AlignVCenter);
+
+    restoreButton = new QPushButton(QStringLiteral("復元"), this);
+    restoreButton->setObjectName(QStringLiteral("restoreButton"));
+    closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    restoreButton->setAutoDefault(false);
+    closeButton->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(restoreButton);
+    buttons->addWidget(closeButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(promptLabel);
+    layout->addWidget(backupList, 1);
+    layout->addLayout(buttons);
+
+    connect(backupList, &QTreeWidget::itemSelectionChanged, this, &restore_form::updateRestoreButton);
+    connect(restoreButton, &QPushButton::clicked, this, &restore_form::restoreButton_Click);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+
+    fillList();
+    resize(540, 340);
+}
+
+void restore_form::fillList()
+{
+    backupList->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const Backup::BackupFile& file : Backup::backupsOf(m_app.state.databasePath())) {
+        const Backup::Summary summary = Backup::inspect(file);
+        auto* item = new QTreeWidgetItem(backupList);
+        item->setText(TakenColumn, shortDateText(file.taken.date()) + QLatin1Char(' ') + file.taken.time().toString(QStringLiteral("HH:mm:ss")));
+        item->setData(TakenColumn, kPathRole, file.path);
+        item->setToolTip(TakenColumn, QDir::toNativeSeparators(file.path));
+        item->setTextAlignment(PlacesColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(EntriesColumn, Qt::AlignRight | Qt::AlignVCenter);
+        if (summary.usable) {
+            item->setText(PlacesColumn, QStringLiteral("%1 か所").arg(summary.places));
+            item->setText(EntriesColumn, QStringLiteral("%1 件").arg(summary.entries));
+        } else {
+            item->setText(StateColumn, QStringLiteral("壊れています（選べません）"));
+            item->setToolTip(StateColumn, summary.problem);
+            item->setFlags(Qt::NoItemFlags);
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (backupList->topLevelItemCount() == 0)
+        promptLabel->setText(QStringLiteral("バックアップはまだありません。バックアップは、毎日最初に起動したときに作られます。"));
+    for (int column : { TakenColumn, PlacesColumn, EntriesColumn })
+        backupList->resizeColumnToContents(column);
+    updateRestoreButton();
+}
+
+void restore_form::updateRestoreButton()
+{
+    const QList<QTreeWidgetItem*> chosen = backupList->selectedItems();
+    restoreButton->setEnabled(!chosen.isEmpty() && (chosen.first()->flags() & Qt::ItemIsEnabled));
+}
+
+void restore_form::restoreButton_Click()
+{
+    const QList<QTreeWidgetItem*> chosen = backupList->selectedItems();
+    if (chosen.isEmpty() || !(chosen.first()->flags() & Qt::ItemIsEnabled))
+        return;
+    const QString path = chosen.first()->data(TakenColumn, kPathRole).toString();
+    const QString taken = chosen.first()->text(TakenColumn);
+    const auto answer = Ui::showMessage({ this,
+                                          QStringLiteral("%1 のバックアップから家計簿を復元しますか？\n"
+                                                         "今の家計簿は、復元する前にバックアップされます。開いている他のウィンドウは閉じます。")
+                                              .arg(taken),
+                                          QStringLiteral("確認"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question });
+    if (answer != QMessageBox::Ok)
+        return;
+    try {
+        if (RestoreFromBackup(m_app, path)) {
+            close();
+            return;
+        }
+    } catch (const std::exception& error) {
+        Ui::showMessage({ this, QStringLiteral("復元できませんでした。\n") + QString::fromUtf8(error.what()),
+                          QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+    }
+    fillList();
+}
