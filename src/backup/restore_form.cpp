@@ -34,7 +34,7 @@ restore_form::restore_form(App& app, QWidget* parent)
     backupList->setUniformRowHeights(true);
     backupList->setSelectionMode(QAbstractItemView::SingleSelection);
     backupList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    backupList->setHeaderLabels({ QStringLiteral("日時"), QStringLiteral("場所"), QStringLiteral("データ"), QStringLiteral("状態") });
+    backupList->setHeaderLabels({ QStringLiteral("日時"), QStringLiteral("場所数"), QStringLiteral("データ数"), QStringLiteral("状態") });
     backupList->header()->setStretchLastSection(true);
     backupList->headerItem()->setTextAlignment(PlacesColumn, Qt::AlignRight | Qt::AlignVCenter);
     backupList->headerItem()->setTextAlignment(EntriesColumn, Qt::AlignRight | Qt::AlignVCenter);
@@ -87,8 +87,11 @@ void restore_form::fillList()
     QApplication::restoreOverrideCursor();
     if (backupList->topLevelItemCount() == 0)
         promptLabel->setText(QStringLiteral("バックアップはまだありません。バックアップは、毎日最初に起動したときに作られます。"));
-    for (int column : { TakenColumn, PlacesColumn, EntriesColumn })
+    // Room between the columns, so that the right-aligned counts stand apart.
+    for (int column : { TakenColumn, PlacesColumn, EntriesColumn }) {
         backupList->resizeColumnToContents(column);
+        backupList->setColumnWidth(column, backupList->columnWidth(column) + 24);
+    }
     updateRestoreButton();
 }
 
@@ -107,7 +110,7 @@ void restore_form::restoreButton_Click()
     const QString taken = chosen.first()->text(TakenColumn);
     const auto answer = Ui::showMessage({ this,
                                           QStringLiteral("%1 のバックアップから家計簿を復元しますか？\n"
-                                                         "今の家計簿は、復元する前にバックアップされます。開いている他のウィンドウは閉じます。")
+                                                         "今の家計簿は、復元する前にバックアップされます。\n開いている他のウィンドウは閉じます。")
                                               .arg(taken),
                                           QStringLiteral("確認"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question });
     if (answer != QMessageBox::Ok)

@@ -69,7 +69,7 @@ std::unique_ptr<App> Main(const QString& appDir)
     if (firstStart.outcome == LedgerLocation::FirstStart::Created) {
         Ui::showMessage({ app->splash,
                           QStringLiteral("新しい家計簿を作りました。データは次のファイルに保存されます。\n%1\n\n"
-                                         "バックアップを取るときは、Orlaby を終了してから、このファイルをコピーしてください。")
+                                         "バックアップは毎日、同じフォルダの backups フォルダに作られます。")
                               .arg(QDir::toNativeSeparators(app->state.databasePath())),
                           QStringLiteral("Orlaby"), QMessageBox::Ok, QMessageBox::Information });
     } else if (firstStart.outcome == LedgerLocation::FirstStart::Failed) {
