@@ -139,6 +139,8 @@ void PlaceTable::clear()
     m_received.clear();
     m_tax.clear();
     m_ids.clear();
+    m_paidOutTotal = {};
+    m_receivedTotal = {};
     m_categoryPool.clear();
     m_categoryIndex.clear();
 }
@@ -209,6 +211,28 @@ void PlaceTable::appendRow(qint64 day, quint32 category, double paidOut, double 
     m_received.push_back(received);
     m_tax.push_back(tax);
     m_ids.push_back(id);
+    m_paidOutTotal.add(paidOut);
+    m_receivedTotal.add(received);
+}
+
+bool PlaceTable::takeFromTotals(qsizetype row)
+{
+    const double paidOut = m_paidOut[size_t(row)], received = m_received[size_t(row)];
+    if (!MoneySum::takesBackExactly(paidOut) || !MoneySum::takesBackExactly(received))
+        return false;
+    m_paidOutTotal.subtract(paidOut);
+    m_receivedTotal.subtract(received);
+    return true;
+}
+
+void PlaceTable::refoldTotals()
+{
+    m_paidOutTotal = {};
+    m_receivedTotal = {};
+    for (size_t row = 0; row < m_ids.size(); ++row) {
+        m_paidOutTotal.add(m_paidOut[row]);
+        m_receivedTotal.add(m_received[row]);
+    }
 }
 
 void PlaceTable::appendNote(const char* text, int length)
@@ -320,9 +344,16 @@ bool PlaceTable::update(Database& db, qint64 id, const EntryValues& values)
         m_noteOffsets[row] = quint32(m_notes.size());
         m_noteLengths[row] = quint32(note.size());
         m_notes.append(note);
+        const bool takenBack = takeFromTotals(row);
         m_paidOut[row] = values.paidOut;
         m_received[row] = values.received;
         m_tax[row] = values.taxFlag;
+        if (takenBack) {
+            m_paidOutTotal.add(values.paidOut);
+            m_receivedTotal.add(values.received);
+        } else {
+            refoldTotals();
+        }
     }
     return true;
 }
@@ -354,9 +385,12 @@ qsizetype PlaceTable::removeIds(Database& db, const QSet<qint64>& ids)
     transaction.commit();
 
     size_t kept = 0;
+    bool takenBack = true;
     for (size_t i = 0; i < m_ids.size(); ++i) {
-        if (ids.contains(m_ids[i]))
+        if (ids.contains(m_ids[i])) {
+            takenBack = takeFromTotals(qsizetype(i)) && takenBack;
             continue;
+        }
         m_days[kept] = m_days[i];
         m_categories[kept] = m_categories[i];
         m_noteOffsets[kept] = m_noteOffsets[i];
@@ -376,6 +410,8 @@ qsizetype PlaceTable::removeIds(Database& db, const QSet<qint64>& ids)
     m_received.resize(kept);
     m_tax.resize(kept);
     m_ids.resize(kept);
+    if (!takenBack)
+        refoldTotals();
     return removed;
 }
 

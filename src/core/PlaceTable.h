@@ -9,6 +9,7 @@
 // categories interned, notes in one UTF-8 buffer.
 
 #include "core/Database.h"
+#include "core/Money.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -61,6 +62,12 @@ public:
     int taxFlag(qsizetype row) const { return m_tax[row]; }
     qint64 id(qsizetype row) const { return m_ids[row]; }
 
+    // The sums of every row's amounts, kept with the rows: summed while the table is read
+    // and adjusted by exactly the rows each write changes, so they always equal a fold of
+    // the whole table.
+    const MoneySum& paidOutTotal() const { return m_paidOutTotal; }
+    const MoneySum& receivedTotal() const { return m_receivedTotal; }
+
     // The row holding this ID, or -1.
     qsizetype indexOfId(qint64 id) const;
 
@@ -84,6 +91,10 @@ private:
     quint32 internCategoryUtf8(const char* text, int length, bool isNull);
     void appendNote(const char* text, int length);
     void appendRow(qint64 day, quint32 category, double paidOut, double received, int tax, qint64 id);
+    // Takes the row's amounts out of the totals; false when they cannot be taken back
+    // exactly (the caller then folds the totals again).
+    bool takeFromTotals(qsizetype row);
+    void refoldTotals();
     void clear();
 
     bool m_open = false;
@@ -100,6 +111,8 @@ private:
     std::vector<double> m_received;
     std::vector<int> m_tax;
     std::vector<qint64> m_ids;
+    MoneySum m_paidOutTotal;
+    MoneySum m_receivedTotal;
 
     QStringList m_categoryPool;
     QHash<QByteArray, quint32> m_categoryIndex;

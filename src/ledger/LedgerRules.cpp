@@ -131,12 +131,7 @@ PanelTotals foldTotals(const std::vector<double>& paidOut, const std::vector<dou
 
 PanelTotals tableTotals(const PlaceTable& table)
 {
-    PanelTotals totals;
-    for (qsizetype row = 0; row < table.count(); ++row) {
-        totals.paidOut.add(table.paidOut(row));
-        totals.received.add(table.received(row));
-    }
-    return totals;
+    return PanelTotals { table.paidOutTotal(), table.receivedTotal() };
 }
 
 PanelTotals rowTotals(const PlaceTable& table, const std::vector<qint32>& rows)

@@ -68,6 +68,6 @@ struct PanelTotals {
     std::array<QString, 3> texts() const;
 };
 PanelTotals foldTotals(const std::vector<double>& paidOut, const std::vector<double>& received);
-// Over the whole table, or over the given rows of it.
+// Over the whole table (the totals it keeps, no fold), or over the given rows of it.
 PanelTotals tableTotals(const PlaceTable& table);
 PanelTotals rowTotals(const PlaceTable& table, const std::vector<qint32>& rows);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 LedgerEntry entry(QDate date, QString category, double paidOut = 0, double received = 0, int tax = 0)
@@ -145,5 +147,94 @@ TEST(LedgerTotals, PanelsShowExactSums)
         const auto texts = foldTotals(row.paidOut, row.received).texts();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(texts[size_t(i)], QString::fromUtf8(row.texts[size_t(i)]));
+    }
+}
+
+namespace {
+
+// The six amounts of the totals as a fold of a freshly read table gives them.
+PanelTotals freshFold(Database& db, const QString& table)
+{
+    PlaceTable fresh;
+    fresh.open(db, table);
+    std::vector<double> paidOut, received;
+    for (qsizetype row = 0; row < fresh.count(); ++row) {
+        paidOut.push_back(fresh.paidOut(row));
+        received.push_back(fresh.received(row));
+    }
+    return foldTotals(paidOut, received);
+}
+
+} // namespace
+
+TEST(LedgerTotals, KeptTotalsEqualAFullFoldAfterSavesAndDeletes)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Step {
+        enum Kind { Append, Update, Remove } kind;
+        int row; // the row updated or removed, as it stands before the step
+        double paidOut = 0;
+        double received = 0;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<QVariant, QVariant>> stored; // 出金, 入金 as the file holds them
+        std::vector<Step> steps;
+    } cases[] = {
+        { "whole yen", { { 100, 0 }, { 0, 5000 }, { 250, 0 } },
+          { { Step::Append, 0, 300, 0 }, { Step::Update, 1, 0, 4000 }, { Step::Remove, 0 } } },
+        { "fractions binary cannot hold", { { 0.1, 0 }, { 0.2, 0 }, { 0, 0.3 } },
+          { { Step::Update, 0, 0.7, 0 }, { Step::Append, 0, 0.01, 0.02 }, { Step::Remove, 1 }, { Step::Remove, 0 } } },
+        { "finer than hundredths", { { 0.001, 0 }, { 1e-7, 0 }, { 0, 0.003 } },
+          { { Step::Remove, 1 }, { Step::Append, 0, 0.0005, 1e-12 }, { Step::Update, 0, 12.345, 0.001 } } },
+        { "empty amounts", { { QVariant(), 0 }, { 500, QVariant() }, { QVariant(), QVariant() } },
+          { { Step::Update, 0, 20, nan }, { Step::Update, 1, nan, 30 }, { Step::Remove, 2 }, { Step::Append, 0, nan, nan } } },
+        { "amounts as text", { { QStringLiteral("120円"), 0 }, { QStringLiteral("abc"), QStringLiteral("3.5") } },
+          { { Step::Remove, 0 }, { Step::Update, 0, 1, 2 } } },
+        { "large sums beside small fractions", { { 1e14, 0 }, { 0.25, 0 }, { 0, 1e14 }, { 9e14, 0 } },
+          { { Step::Remove, 1 }, { Step::Append, 0, 0.75, 0 }, { Step::Update, 0, 99999999999999.5, 0 }, { Step::Remove, 3 } } },
+        { "beyond exact sums, taken out again", { { 1e19, 0 }, { 5, 0 }, { 0, -3e20 } },
+          { { Step::Remove, 0 }, { Step::Update, 1, 1.5, 0 }, { Step::Append, 0, 2e18, 0 }, { Step::Remove, 2 } } },
+        { "an infinity removed", { { inf, 0 }, { 7.5, 0 } }, { { Step::Remove, 0 }, { Step::Append, 0, 2.25, 0 } } },
+        { "an infinity replaced", { { 1, -inf }, { 2, 0 } }, { { Step::Update, 0, 1, 4 } } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TestSupport::TempLedger ledger;
+        auto db = ledger.open();
+        const QString table = QStringLiteral("現金");
+        for (const auto& [paidOut, received] : test.stored)
+            insertRow(*db, table, { { 0, QStringLiteral("2026-12-12") }, { 1, QStringLiteral("食費") }, { 3, paidOut }, { 4, received } });
+        PlaceTable place;
+        place.open(*db, table);
+        auto expectFold = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const PanelTotals kept = tableTotals(place);
+            const PanelTotals fold = freshFold(*db, table);
+            const auto keptTexts = kept.texts(), foldTexts = fold.texts();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(keptTexts[size_t(i)], foldTexts[size_t(i)]) << "panel " << i + 1;
+            EXPECT_EQ(std::isnan(kept.paidOut.value()), std::isnan(fold.paidOut.value()));
+            EXPECT_EQ(std::isnan(kept.received.value()), std::isnan(fold.received.value()));
+        };
+        expectFold("as read");
+        int stepNumber = 0;
+        for (const Step& step : test.steps) {
+            const std::string when = "after step " + std::to_string(++stepNumber);
+            const EntryValues values { QDate(2026, 12, 12), QStringLiteral("食費"), QString(), step.paidOut, step.received, 0 };
+            switch (step.kind) {
+            case Step::Append:
+                place.append(*db, values);
+                break;
+            case Step::Update:
+                ASSERT_TRUE(place.update(*db, place.id(step.row), values));
+                break;
+            case Step::Remove:
+                ASSERT_EQ(place.removeIds(*db, { place.id(step.row) }), 1);
+                break;
+            }
+            expectFold(when.c_str());
+        }
     }
 }
