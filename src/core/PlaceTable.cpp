@@ -141,6 +141,7 @@ void PlaceTable::clear()
     m_ids.clear();
     m_paidOutTotal = {};
     m_receivedTotal = {};
+    m_outOfOrder = 0;
     m_categoryPool.clear();
     m_categoryIndex.clear();
 }
@@ -206,6 +207,7 @@ void PlaceTable::refuseUnlessWritable() const
 void PlaceTable::appendRow(qint64 day, quint32 category, double paidOut, double received, int tax, qint64 id)
 {
     m_days.push_back(day);
+    m_outOfOrder += outOfOrderAt(m_days.size() - 1);
     m_categories.push_back(category);
     m_paidOut.push_back(paidOut);
     m_received.push_back(received);
@@ -338,7 +340,9 @@ bool PlaceTable::update(Database& db, qint64 id, const EntryValues& values)
 
     const qsizetype row = indexOfId(id);
     if (row >= 0) {
+        m_outOfOrder -= outOfOrderAt(size_t(row)) + outOfOrderAt(size_t(row) + 1);
         m_days[row] = values.date.toJulianDay();
+        m_outOfOrder += outOfOrderAt(size_t(row)) + outOfOrderAt(size_t(row) + 1);
         m_categories[row] = internCategory(values.category);
         const QByteArray note = values.note.toUtf8();
         m_noteOffsets[row] = quint32(m_notes.size());
@@ -384,11 +388,37 @@ qsizetype PlaceTable::removeIds(Database& db, const QSet<qint64>& ids)
     }
     transaction.commit();
 
-    size_t kept = 0;
+    // The rows to remove, in order: found by the IDs' order when it holds (it does for a
+    // table the file numbers), by a scan otherwise.
+    std::vector<size_t> doomed;
+    doomed.reserve(size_t(ids.size()));
+    for (const qint64 id : ids) {
+        const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+        if (it == m_ids.end() || *it != id) {
+            doomed.clear();
+            break;
+        }
+        doomed.push_back(size_t(it - m_ids.begin()));
+    }
+    if (doomed.size() != size_t(ids.size())) {
+        doomed.clear();
+        for (size_t i = 0; i < m_ids.size(); ++i) {
+            if (ids.contains(m_ids[i]))
+                doomed.push_back(i);
+        }
+    } else {
+        std::sort(doomed.begin(), doomed.end());
+        doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    }
+
     bool takenBack = true;
-    for (size_t i = 0; i < m_ids.size(); ++i) {
-        if (ids.contains(m_ids[i])) {
-            takenBack = takeFromTotals(qsizetype(i)) && takenBack;
+    for (const size_t row : doomed)
+        takenBack = takeFromTotals(qsizetype(row)) && takenBack;
+    size_t kept = doomed.empty() ? m_ids.size() : doomed.front();
+    auto next = doomed.begin();
+    for (size_t i = kept; i < m_ids.size(); ++i) {
+        if (next != doomed.end() && *next == i) {
+            ++next;
             continue;
         }
         m_days[kept] = m_days[i];
@@ -412,6 +442,11 @@ qsizetype PlaceTable::removeIds(Database& db, const QSet<qint64>& ids)
     m_ids.resize(kept);
     if (!takenBack)
         refoldTotals();
+    if (removed > 0) {
+        m_outOfOrder = 0;
+        for (size_t row = 1; row < m_days.size(); ++row)
+            m_outOfOrder += outOfOrderAt(row);
+    }
     return removed;
 }
 

@@ -68,6 +68,11 @@ public:
     const MoneySum& paidOutTotal() const { return m_paidOutTotal; }
     const MoneySum& receivedTotal() const { return m_receivedTotal; }
 
+    // Whether every row's date is on or after the date of the row before it (a row without
+    // a date counts as earliest), so that one date's rows stand together and a range of
+    // dates is found by a binary search. Kept under every write.
+    bool inDateOrder() const { return m_outOfOrder == 0; }
+
     // The row holding this ID, or -1.
     qsizetype indexOfId(qint64 id) const;
 
@@ -95,6 +100,8 @@ private:
     // exactly (the caller then folds the totals again).
     bool takeFromTotals(qsizetype row);
     void refoldTotals();
+    // Whether the row's date is earlier than the previous row's (0 or 1).
+    int outOfOrderAt(size_t row) const { return row > 0 && row < m_days.size() && m_days[row] < m_days[row - 1] ? 1 : 0; }
     void clear();
 
     bool m_open = false;
@@ -113,6 +120,8 @@ private:
     std::vector<qint64> m_ids;
     MoneySum m_paidOutTotal;
     MoneySum m_receivedTotal;
+    // The number of rows dated earlier than the row before them.
+    qsizetype m_outOfOrder = 0;
 
     QStringList m_categoryPool;
     QHash<QByteArray, quint32> m_categoryIndex;
