@@ -54,7 +54,9 @@ QString databaseFailureText(int resultCode, const QString& detail)
 Database::Database(const QString& path, Create create)
     : m_path(path)
 {
-    int flags = SQLITE_OPEN_READWRITE;
+    // The program uses its connection from one thread only: SQLite's per-call locking of the
+    // connection is work without use (a million-row read makes millions of calls).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (create == Create::Yes)
         flags |= SQLITE_OPEN_CREATE;
     const QByteArray utf8 = path.toUtf8();

@@ -93,7 +93,8 @@ public:
 private:
     void refuseUnlessWritable() const;
     quint32 internCategory(const QString& category);
-    quint32 internCategoryUtf8(const char* text, int length, bool isNull);
+    quint32 internCategoryUtf8(const char* text, int length);
+    quint32 addCategory(const char* text, int length, size_t hash);
     void appendNote(const char* text, int length);
     void appendRow(qint64 day, quint32 category, double paidOut, double received, int tax, qint64 id);
     // Takes the row's amounts out of the totals; false when they cannot be taken back
@@ -113,7 +114,7 @@ private:
     std::vector<quint32> m_categories;
     std::vector<quint32> m_noteOffsets;
     std::vector<quint32> m_noteLengths;
-    QByteArray m_notes;
+    std::vector<char> m_notes;
     std::vector<double> m_paidOut;
     std::vector<double> m_received;
     std::vector<int> m_tax;
@@ -124,7 +125,11 @@ private:
     qsizetype m_outOfOrder = 0;
 
     QStringList m_categoryPool;
-    QHash<QByteArray, quint32> m_categoryIndex;
+    // The pool's UTF-8 bytes, and an open-addressed table of pool indexes + 1 (0 is free)
+    // over them. Rows of one category often follow each other: the last one is tried first.
+    std::vector<QByteArray> m_categoryUtf8;
+    std::vector<quint32> m_categorySlots;
+    quint32 m_lastCategory = 0;
 };
 
 // Why entries cannot be written into the place table of this name (the user's text), or

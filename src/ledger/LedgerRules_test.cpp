@@ -368,6 +368,8 @@ TEST(LedgerFilter, MonthAndDayOfEveryDayAgreeWithTheCalendar)
     PlaceTable place;
     place.open(*db, QStringLiteral("現金"));
     ASSERT_EQ(place.count(), QDate(1896, 1, 1).daysTo(QDate(2104, 12, 31)) + 1);
+    for (qsizetype row = 0; row < place.count(); ++row)
+        ASSERT_EQ(place.date(row), QDate(1896, 1, 1).addDays(row));
     std::vector<FilterSelection> selections;
     for (int month = 1; month <= 12; ++month)
         selections.push_back({ {}, month, {}, kAllCategories });
