@@ -58,7 +58,7 @@ double amountFrom(const Statement& query, int column)
 {
     switch (query.columnType(column)) {
     case SQLITE_NULL:
-        return std::nan("");
+        return std::numeric_limits<double>::quiet_NaN();
     case SQLITE_INTEGER:
         return double(query.columnInt64(column));
     case SQLITE_TEXT:
