@@ -20,10 +20,10 @@
 
 #include "LedgerGenerator.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Database.h"
-#include "core/Main.h"
-#include "core/UiSupport.h"
+#include "app/Main.h"
+#include "app/UiSupport.h"
 #include "entry/EntryProcedures.h"
 #include "entry/input_data.h"
 #include "ledger/LedgerListModel.h"

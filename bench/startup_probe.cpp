@@ -14,9 +14,9 @@
 
 #include "LedgerGenerator.h"
 
-#include "core/App.h"
-#include "core/Main.h"
-#include "core/UiSupport.h"
+#include "app/App.h"
+#include "app/Main.h"
+#include "app/UiSupport.h"
 #include "ledger/mainform.h"
 #include "reports/Export.h"
 

@@ -1,7 +1,7 @@
-#include "core/App.h"
-#include "core/Main.h"
+#include "app/App.h"
+#include "app/Main.h"
 #include "core/QtTranslation.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 
 #include "about/Shell.h"
 #include "about/about.h"
-#include "core/App.h"
-#include "core/UiSupport.h"
+#include "app/App.h"
+#include "app/UiSupport.h"
 #include "ledger/mainform.h"
 
 #include <QCoreApplication>

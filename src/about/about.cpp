@@ -3,7 +3,7 @@
 #include "about/AboutProcedures.h"
 #include "about/Links.h"
 #include "core/Twips.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 #include "core/Version.h"
 
 #include <QMouseEvent>

@@ -2,8 +2,8 @@
 #include "about/Links.h"
 #include "about/Shell.h"
 #include "about/about.h"
-#include "core/App.h"
-#include "core/Main.h"
+#include "app/App.h"
+#include "app/Main.h"
 #include "core/Version.h"
 #include "ledger/mainform.h"
 

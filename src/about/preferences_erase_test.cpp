@@ -1,8 +1,8 @@
 // After regsweep has erased the preference store, every reading site of Orlaby falls back
 // to its default. The store is erased with regsweep's own function, which needs only QtCore.
 
-#include "core/App.h"
-#include "core/Main.h"
+#include "app/App.h"
+#include "app/Main.h"
 #include "core/SettingsStore.h"
 #include "core/Twips.h"
 #include "ledger/mainform.h"

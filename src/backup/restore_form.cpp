@@ -1,10 +1,10 @@
 #include "backup/restore_form.h"
 
 #include "backup/BackupProcedures.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Backup.h"
 #include "core/TextRules.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

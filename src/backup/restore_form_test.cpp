@@ -2,9 +2,9 @@
 
 #include "catalog/Catalog.h"
 #include "catalog/CatalogProcedures.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Backup.h"
-#include "core/Main.h"
+#include "app/Main.h"
 #include "core/Tables.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/mainform.h"

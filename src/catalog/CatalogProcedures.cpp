@@ -1,8 +1,8 @@
 #include "catalog/CatalogProcedures.h"
 
-#include "core/App.h"
-#include "core/Main.h"
-#include "core/UiSupport.h"
+#include "app/App.h"
+#include "app/Main.h"
+#include "app/UiSupport.h"
 #include "ledger/mainform.h"
 
 #include <QSignalBlocker>

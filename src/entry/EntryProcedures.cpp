@@ -1,10 +1,10 @@
 #include "entry/EntryProcedures.h"
 
 #include "catalog/CatalogProcedures.h"
-#include "core/App.h"
-#include "core/Main.h"
+#include "app/App.h"
+#include "app/Main.h"
 #include "core/TextRules.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 #include "entry/EntryRules.h"
 #include "entry/calendar.h"
 #include "entry/input_data.h"

@@ -1,10 +1,10 @@
 #include "entry/calendar.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Clock.h"
 #include "core/TextRules.h"
 #include "core/Twips.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 #include "entry/EntryProcedures.h"
 #include "entry/input_data.h"
 

@@ -7,8 +7,8 @@
 
 #include "catalog/Catalog.h"
 #include "catalog/CatalogProcedures.h"
-#include "core/App.h"
-#include "core/Main.h"
+#include "app/App.h"
+#include "app/Main.h"
 #include "core/SettingsStore.h"
 #include "core/Tables.h"
 #include "ledger/LedgerListModel.h"

@@ -1,11 +1,11 @@
 #include "ledger/LedgerProcedures.h"
 
 #include "catalog/CatalogProcedures.h"
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Clock.h"
 #include "core/TextRules.h"
 #include "core/Tables.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/mainform.h"
 

@@ -1,6 +1,6 @@
 #include "catalog/CatalogProcedures.h"
-#include "core/App.h"
-#include "core/Main.h"
+#include "app/App.h"
+#include "app/Main.h"
 #include "core/SettingsStore.h"
 #include "core/Tables.h"
 #include "core/TextRules.h"

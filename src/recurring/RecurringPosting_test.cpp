@@ -1,8 +1,8 @@
 #include "recurring/RecurringPosting.h"
 
 #include "catalog/Catalog.h"
-#include "core/App.h"
-#include "core/Main.h"
+#include "app/App.h"
+#include "app/Main.h"
 #include "core/Tables.h"
 #include "ledger/mainform.h"
 #include "recurring/RecurringDue.h"

@@ -1,8 +1,8 @@
 #include "recurring/RecurringProcedures.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Clock.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 #include "ledger/mainform.h"
 #include "recurring/list_form1.h"
 #include "settings/setting_all.h"

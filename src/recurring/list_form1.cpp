@@ -1,10 +1,10 @@
 #include "recurring/list_form1.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/SettingsStore.h"
 #include "core/TextRules.h"
 #include "core/Twips.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 #include "ledger/mainform.h"
 
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "recurring/list_form1.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/SettingsStore.h"
 #include "core/Twips.h"
 #include "TestSupport.h"

@@ -1,10 +1,10 @@
 #include "reports/ReportProcedures.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Clock.h"
 #include "core/TextRules.h"
 #include "core/Twips.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 #include "ledger/mainform.h"
 #include "reports/YearSummary.h"
 #include "reports/out_set.h"

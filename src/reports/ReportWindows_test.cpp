@@ -1,8 +1,8 @@
 #include "reports/ReportProcedures.h"
 
 #include "catalog/Catalog.h"
-#include "core/App.h"
-#include "core/Main.h"
+#include "app/App.h"
+#include "app/Main.h"
 #include "core/Tables.h"
 #include "core/Twips.h"
 #include "ledger/LedgerListModel.h"

@@ -1,8 +1,8 @@
 #include "reports/out_set.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/Twips.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 #include "ledger/mainform.h"
 #include "reports/Export.h"
 #include "reports/ReportProcedures.h"

@@ -1,7 +1,7 @@
 #include "reports/syukei.h"
 
 #include "core/Twips.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 #include "reports/ReportProcedures.h"
 
 #include <QHeaderView>

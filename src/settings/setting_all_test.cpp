@@ -1,7 +1,7 @@
 #include "settings/setting_all.h"
 
-#include "core/App.h"
-#include "core/Main.h"
+#include "app/App.h"
+#include "app/Main.h"
 #include "core/SettingsStore.h"
 #include "ledger/mainform.h"
 #include "recurring/list_form1.h"

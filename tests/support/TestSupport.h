@@ -3,7 +3,7 @@
 // store of the test's own, a fixed today, and recorded message boxes.
 
 #include "core/Database.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "core/App.h"
+#include "app/App.h"
 
 #include "about/about.h"
-#include "core/frmSplash.h"
+#include "app/frmSplash.h"
 #include "entry/calendar.h"
 #include "entry/input_data.h"
 #include "ledger/mainform.h"

@@ -1,8 +1,8 @@
 // The running program against the file as life brings it: a second copy of the program,
 // another program holding the file, a file that is no ledger, a place that cannot be read.
 
-#include "core/App.h"
-#include "core/Main.h"
+#include "app/App.h"
+#include "app/Main.h"
 #include "core/Tables.h"
 #include "entry/EntryProcedures.h"
 #include "entry/input_data.h"

@@ -1,8 +1,8 @@
-#include "core/frmSplash.h"
+#include "app/frmSplash.h"
 
 #include "about/Links.h"
 #include "core/Twips.h"
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 #include "core/Version.h"
 
 #include <QGuiApplication>

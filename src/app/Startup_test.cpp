@@ -1,5 +1,5 @@
-#include "core/App.h"
-#include "core/Main.h"
+#include "app/App.h"
+#include "app/Main.h"
 #include "core/SettingsStore.h"
 #include "core/Tables.h"
 #include "core/Twips.h"

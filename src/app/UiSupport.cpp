@@ -1,4 +1,4 @@
-#include "core/UiSupport.h"
+#include "app/UiSupport.h"
 
 #include "core/Twips.h"
 
