@@ -3,6 +3,8 @@
 #include "core/App.h"
 #include "core/Main.h"
 #include "core/UiSupport.h"
+#include "core/Tables.h"
+#include "ledger/UndoProcedures.h"
 #include "ledger/mainform.h"
 
 #include <QSignalBlocker>
@@ -12,6 +14,18 @@ void tellFailure(App& app, const QString& what, const DatabaseError& error)
 {
     Ui::showMessage({ app.main.get(), what + QStringLiteral("\n") + error.message(), QStringLiteral("エラー"),
                       QMessageBox::Ok, QMessageBox::Warning });
+}
+
+void watchPlaceNames(UndoCapture& capture)
+{
+    capture.watchAllRows(QStringLiteral("場所種類"));
+    capture.watchSequence(QStringLiteral("場所種類"));
+}
+
+void watchCategoryNames(UndoCapture& capture)
+{
+    capture.watchAllRows(QStringLiteral("費目"));
+    capture.watchSequence(QStringLiteral("費目"));
 }
 
 void refill(QComboBox* combo, const QStringList& entries)
@@ -27,7 +41,16 @@ AddPlaceResult AddPlace(App& app, const QString& name)
 {
     ConnectAgain(app); // the file may have been busy at start-up; on failure db() says why
     try {
-        return addPlace(app.state.db(), name);
+        Database& db = app.state.db();
+        const QString table = catalogName(name);
+        UndoCapture capture(db, UndoChange::Kind::PlaceAdded, QStringLiteral("場所「%1」の追加").arg(table));
+        watchPlaceNames(capture);
+        capture.watchTable(table);
+        capture.watchSequence(table);
+        const AddPlaceResult result = addPlace(db, name);
+        if (result == AddPlaceResult::Added)
+            RecordChange(app, capture);
+        return result;
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("場所「%1」を追加できませんでした。").arg(name), error);
         return AddPlaceResult::StorageFailed;
@@ -39,7 +62,21 @@ void DeletePlace(App& app, const QString& name)
     if (app.state.place.isOpen() && catalogName(app.state.place.name()) == catalogName(name))
         app.state.place.close();
     try {
-        deletePlace(app.state.db(), name);
+        Database& db = app.state.db();
+        UndoCapture capture(db, UndoChange::Kind::PlaceRemoved, QStringLiteral("場所「%1」の削除").arg(catalogName(name)));
+        watchPlaceNames(capture);
+        // Every table the name may stand for; those left as they were are not kept.
+        QStringList tables;
+        for (const QString& stored : placeNames(db)) {
+            if (catalogName(stored) == catalogName(name) && !tables.contains(stored) && !isFixedTableName(stored))
+                tables << stored;
+        }
+        for (const QString& table : tables) {
+            capture.watchTable(table);
+            capture.watchSequence(table);
+        }
+        if (deletePlace(db, name) > 0)
+            RecordChange(app, capture);
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("場所「%1」を削除できませんでした。").arg(name), error);
     }
@@ -60,10 +97,16 @@ void FillPlaceLists(App& app)
 void AddCategory(App& app, const QString& name)
 {
     try {
+        Database& db = app.state.db();
+        UndoCapture capture(db, UndoChange::Kind::CategoryAdded, QStringLiteral("費目「%1」の追加").arg(catalogName(name)));
+        watchCategoryNames(capture);
         // A name already listed needs no word: the list shows it.
-        if (addCategory(app.state.db(), name) == AddCategoryResult::Empty)
+        const AddCategoryResult result = addCategory(db, name);
+        if (result == AddCategoryResult::Empty)
             Ui::showMessage({ app.main.get(), QStringLiteral("費目の名前を入力してください。空白だけの名前は登録できません。"),
                               QStringLiteral("注意"), QMessageBox::Ok, QMessageBox::Warning });
+        if (result == AddCategoryResult::Added)
+            RecordChange(app, capture);
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("費目「%1」を追加できませんでした。").arg(name), error);
     }
@@ -72,7 +115,11 @@ void AddCategory(App& app, const QString& name)
 void DeleteCategory(App& app, const QString& name)
 {
     try {
-        deleteCategory(app.state.db(), name);
+        Database& db = app.state.db();
+        UndoCapture capture(db, UndoChange::Kind::CategoryRemoved, QStringLiteral("費目「%1」の削除").arg(catalogName(name)));
+        watchCategoryNames(capture);
+        if (deleteCategory(db, name) > 0)
+            RecordChange(app, capture);
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("費目「%1」を削除できませんでした。").arg(name), error);
     }
