@@ -3,7 +3,6 @@
 #include "core/App.h"
 #include "core/Main.h"
 #include "core/UiSupport.h"
-#include "core/Tables.h"
 #include "ledger/UndoProcedures.h"
 #include "ledger/mainform.h"
 
@@ -14,18 +13,6 @@ void tellFailure(App& app, const QString& what, const DatabaseError& error)
 {
     Ui::showMessage({ app.main.get(), what + QStringLiteral("\n") + error.message(), QStringLiteral("エラー"),
                       QMessageBox::Ok, QMessageBox::Warning });
-}
-
-void watchPlaceNames(UndoCapture& capture)
-{
-    capture.watchAllRows(QStringLiteral("場所種類"));
-    capture.watchSequence(QStringLiteral("場所種類"));
-}
-
-void watchCategoryNames(UndoCapture& capture)
-{
-    capture.watchAllRows(QStringLiteral("費目"));
-    capture.watchSequence(QStringLiteral("費目"));
 }
 
 void refill(QComboBox* combo, const QStringList& entries)
@@ -42,11 +29,7 @@ AddPlaceResult AddPlace(App& app, const QString& name)
     ConnectAgain(app); // the file may have been busy at start-up; on failure db() says why
     try {
         Database& db = app.state.db();
-        const QString table = catalogName(name);
-        UndoCapture capture(db, UndoChange::Kind::PlaceAdded, QStringLiteral("場所「%1」の追加").arg(table));
-        watchPlaceNames(capture);
-        capture.watchTable(table);
-        capture.watchSequence(table);
+        UndoCapture capture = watchPlaceAdded(db, catalogName(name));
         const AddPlaceResult result = addPlace(db, name);
         if (result == AddPlaceResult::Added)
             RecordChange(app, capture);
@@ -63,18 +46,13 @@ void DeletePlace(App& app, const QString& name)
         app.state.place.close();
     try {
         Database& db = app.state.db();
-        UndoCapture capture(db, UndoChange::Kind::PlaceRemoved, QStringLiteral("場所「%1」の削除").arg(catalogName(name)));
-        watchPlaceNames(capture);
         // Every table the name may stand for; those left as they were are not kept.
         QStringList tables;
         for (const QString& stored : placeNames(db)) {
-            if (catalogName(stored) == catalogName(name) && !tables.contains(stored) && !isFixedTableName(stored))
+            if (catalogName(stored) == catalogName(name) && !tables.contains(stored))
                 tables << stored;
         }
-        for (const QString& table : tables) {
-            capture.watchTable(table);
-            capture.watchSequence(table);
-        }
+        UndoCapture capture = watchPlaceRemoved(db, catalogName(name), tables);
         if (deletePlace(db, name) > 0)
             RecordChange(app, capture);
     } catch (const DatabaseError& error) {
@@ -98,8 +76,7 @@ void AddCategory(App& app, const QString& name)
 {
     try {
         Database& db = app.state.db();
-        UndoCapture capture(db, UndoChange::Kind::CategoryAdded, QStringLiteral("費目「%1」の追加").arg(catalogName(name)));
-        watchCategoryNames(capture);
+        UndoCapture capture = watchCategoryAdded(db, catalogName(name));
         // A name already listed needs no word: the list shows it.
         const AddCategoryResult result = addCategory(db, name);
         if (result == AddCategoryResult::Empty)
@@ -116,8 +93,7 @@ void DeleteCategory(App& app, const QString& name)
 {
     try {
         Database& db = app.state.db();
-        UndoCapture capture(db, UndoChange::Kind::CategoryRemoved, QStringLiteral("費目「%1」の削除").arg(catalogName(name)));
-        watchCategoryNames(capture);
+        UndoCapture capture = watchCategoryRemoved(db, catalogName(name));
         if (deleteCategory(db, name) > 0)
             RecordChange(app, capture);
     } catch (const DatabaseError& error) {

@@ -124,10 +124,17 @@ bool sequenceTableExists(Database& db) { return tableExists(db, QStringLiteral("
 
 void writeSequence(Database& db, const QString& table, const std::optional<qint64>& value)
 {
-    Statement remove(db, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?1"));
-    remove.bind(1, table);
-    remove.step();
-    if (value) {
+    if (!value) {
+        Statement remove(db, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?1"));
+        remove.bind(1, table);
+        remove.step();
+        return;
+    }
+    Statement change(db, QStringLiteral("UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1"));
+    change.bind(1, table);
+    change.bind(2, *value);
+    change.step();
+    if (db.changes() == 0) {
         Statement insert(db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"));
         insert.bind(1, table);
         insert.bind(2, *value);
@@ -216,6 +223,8 @@ public:
                 }
                 rows.insert(rowId, values);
             }
+            if (sequenceTableExists(m_db))
+                writeSequence(m_db, state.table, target->sequence);
             m_effect.tablesMade << state.table;
         }
     }
@@ -304,6 +313,7 @@ std::optional<TableImage> readTableImage(Database& db, const QString& table)
             out << rows.columnValue(i + 1);
         ++image.rowCount;
     }
+    image.sequence = readSequence(db, table);
     return image;
 }
 
@@ -420,6 +430,79 @@ std::optional<UndoChange> UndoCapture::finish()
     if (m_change.steps.empty())
         return std::nullopt;
     return m_change;
+}
+
+namespace {
+const QString kPlaceNames = QStringLiteral("場所種類");
+const QString kCategoryNames = QStringLiteral("費目");
+const QString kRecurringItems = QStringLiteral("定期収支");
+
+UndoCapture watchingWhole(Database& db, UndoChange::Kind kind, const QString& label, const QString& table)
+{
+    UndoCapture capture(db, kind, label);
+    capture.watchAllRows(table);
+    capture.watchSequence(table);
+    return capture;
+}
+} // namespace
+
+UndoCapture watchNewEntry(Database& db, const QString& place)
+{
+    UndoCapture capture(db, UndoChange::Kind::NewEntry, QStringLiteral("新しいデータ"));
+    capture.watchSequence(place);
+    return capture;
+}
+
+UndoCapture watchEditedEntry(Database& db, const QString& place, qint64 id)
+{
+    UndoCapture capture(db, UndoChange::Kind::EditedEntry, QStringLiteral("データの修正"));
+    capture.watchRows(place, { id });
+    return capture;
+}
+
+UndoCapture watchDeletedEntries(Database& db, const QString& place, const QList<qint64>& ids)
+{
+    UndoCapture capture(db, UndoChange::Kind::DeletedEntries, QStringLiteral("%1 件の削除").arg(ids.size()));
+    capture.watchRows(place, ids);
+    return capture;
+}
+
+UndoCapture watchPlaceAdded(Database& db, const QString& name)
+{
+    UndoCapture capture = watchingWhole(db, UndoChange::Kind::PlaceAdded, QStringLiteral("場所「%1」の追加").arg(name), kPlaceNames);
+    if (!name.isEmpty() && !isFixedTableName(name))
+        capture.watchTable(name);
+    return capture;
+}
+
+UndoCapture watchPlaceRemoved(Database& db, const QString& name, const QStringList& tables)
+{
+    UndoCapture capture = watchingWhole(db, UndoChange::Kind::PlaceRemoved, QStringLiteral("場所「%1」の削除").arg(name), kPlaceNames);
+    for (const QString& table : tables) {
+        if (!isFixedTableName(table))
+            capture.watchTable(table);
+    }
+    return capture;
+}
+
+UndoCapture watchCategoryAdded(Database& db, const QString& name)
+{
+    return watchingWhole(db, UndoChange::Kind::CategoryAdded, QStringLiteral("費目「%1」の追加").arg(name), kCategoryNames);
+}
+
+UndoCapture watchCategoryRemoved(Database& db, const QString& name)
+{
+    return watchingWhole(db, UndoChange::Kind::CategoryRemoved, QStringLiteral("費目「%1」の削除").arg(name), kCategoryNames);
+}
+
+UndoCapture watchRecurringAdded(Database& db)
+{
+    return watchingWhole(db, UndoChange::Kind::RecurringAdded, QStringLiteral("定期収支の登録"), kRecurringItems);
+}
+
+UndoCapture watchRecurringRemoved(Database& db, qsizetype count)
+{
+    return watchingWhole(db, UndoChange::Kind::RecurringRemoved, QStringLiteral("%1 件の定期収支の削除").arg(count), kRecurringItems);
 }
 
 void UndoLog::record(UndoChange change)

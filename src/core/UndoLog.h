@@ -29,6 +29,7 @@ struct TableImage {
     QStringList schema; // the table's CREATE statement first, then its indexes and triggers
     QByteArray rows; // every row with its rowid, packed (a removed place may hold many)
     qint64 rowCount = 0;
+    std::optional<qint64> sequence; // its AUTOINCREMENT counter
     bool operator==(const TableImage&) const = default;
 };
 
@@ -120,6 +121,19 @@ private:
     std::vector<SequenceState> m_sequences;
     std::vector<TableState> m_tables;
 };
+
+// What each kind of change watches, made just before the change and finished after it.
+// A new entry's ID is known only after it: the caller adds rowsAdded(place, { id }).
+UndoCapture watchNewEntry(Database& db, const QString& place);
+UndoCapture watchEditedEntry(Database& db, const QString& place, qint64 id);
+UndoCapture watchDeletedEntries(Database& db, const QString& place, const QList<qint64>& ids);
+// The name as stored; the tables a removal may drop are those of every row it stands for.
+UndoCapture watchPlaceAdded(Database& db, const QString& name);
+UndoCapture watchPlaceRemoved(Database& db, const QString& name, const QStringList& tables);
+UndoCapture watchCategoryAdded(Database& db, const QString& name);
+UndoCapture watchCategoryRemoved(Database& db, const QString& name);
+UndoCapture watchRecurringAdded(Database& db);
+UndoCapture watchRecurringRemoved(Database& db, qsizetype count);
 
 class UndoLog {
 public:

@@ -216,15 +216,13 @@ bool SaveEntry(App& app)
             PlaceTable& place = app.state.place;
             if (!place.isOpen() && !openPlaceToSaveInto(app, editor))
                 return false;
-            capture.emplace(app.state.db(), UndoChange::Kind::NewEntry, QStringLiteral("新しいデータ"));
-            capture->watchSequence(place.name());
+            capture.emplace(watchNewEntry(app.state.db(), place.name()));
             const qint64 id = place.append(app.state.db(), values);
             capture->rowsAdded(place.name(), { id });
         } else if (mode == kExistingEntry && editor->openedEntry) {
             const EntryRef entry = *editor->openedEntry;
             PlaceTable& place = app.state.place;
-            capture.emplace(app.state.db(), UndoChange::Kind::EditedEntry, QStringLiteral("データの修正"));
-            capture->watchRows(entry.place, { entry.id });
+            capture.emplace(watchEditedEntry(app.state.db(), entry.place, entry.id));
             // The shown place may have changed since the entry was opened: the entry is
             // written where it lives, never into whatever row the shown place has now.
             const bool found = place.isOpen() && place.name() == entry.place

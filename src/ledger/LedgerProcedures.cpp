@@ -139,8 +139,7 @@ void DeleteCheckedEntries(App& app)
     const QList<qint64> ids = app.main->listModel->checkedIds();
     if (!ids.isEmpty() && app.state.place.isOpen()) {
         try {
-            UndoCapture capture(app.state.db(), UndoChange::Kind::DeletedEntries, QStringLiteral("%1 件の削除").arg(ids.size()));
-            capture.watchRows(app.state.place.name(), ids);
+            UndoCapture capture = watchDeletedEntries(app.state.db(), app.state.place.name(), ids);
             app.state.place.removeIds(app.state.db(), QSet<qint64>(ids.begin(), ids.end()));
             RecordChange(app, capture);
         } catch (const DatabaseError& error) {

@@ -65,9 +65,7 @@ bool AddRecurringEntry(App& app, RecurringTable& table, const RecurringItem& ite
         return false;
     try {
         Database& db = app.state.db();
-        UndoCapture capture(db, UndoChange::Kind::RecurringAdded, QStringLiteral("定期収支の登録"));
-        capture.watchAllRows(kRecurringTableName);
-        capture.watchSequence(kRecurringTableName);
+        UndoCapture capture = watchRecurringAdded(db);
         table.add(db, item);
         RecordChange(app, capture);
         return true;
@@ -109,8 +107,7 @@ void DeleteCheckedRecurring(App& app, RecurringTable& table)
         return;
     try {
         Database& db = app.state.db();
-        UndoCapture capture(db, UndoChange::Kind::RecurringRemoved, QStringLiteral("%1 件の定期収支の削除").arg(ids.size()));
-        capture.watchAllRows(kRecurringTableName);
+        UndoCapture capture = watchRecurringRemoved(db, ids.size());
         table.removeIds(db, ids);
         RecordChange(app, capture);
     } catch (const DatabaseError& error) {
