@@ -435,6 +435,15 @@ void PlaceTable::putBackRows(const QList<QVariantList>& rows)
         int tax;
         qint64 id;
     };
+    // A sorted ledger (the usual case) tells an ID's absence by a binary search; only a file
+    // edited out of order needs the scan of indexOfId().
+    const bool sorted = std::is_sorted(m_ids.begin(), m_ids.end());
+    auto rowOf = [&](qint64 id) -> qsizetype {
+        if (!sorted)
+            return indexOfId(id);
+        const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+        return it != m_ids.end() && *it == id ? qsizetype(it - m_ids.begin()) : -1;
+    };
     std::vector<Row> added;
     for (const QVariantList& values : rows) {
         if (values.size() < 7)
@@ -444,7 +453,7 @@ void PlaceTable::putBackRows(const QList<QVariantList>& rows)
         Row row { dayFromValue(values.at(0)), internCategoryUtf8(category.constData(), int(category.size()), categoryValue.isNull()),
                   values.at(2).isNull() ? QByteArray() : values.at(2).toString().toUtf8(), amountFromValue(values.at(3)),
                   amountFromValue(values.at(4)), taxFromValue(values.at(5)), values.at(6).toLongLong() };
-        const qsizetype existing = indexOfId(row.id);
+        const qsizetype existing = rowOf(row.id);
         if (existing < 0) {
             added.push_back(std::move(row));
             continue;

@@ -6,6 +6,8 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -120,6 +122,35 @@ private:
     Statement m_insert;
 };
 
+// Reads rows of one table by rowid, prepared once for many rows.
+class RowReader {
+public:
+    RowReader(Database& db, const QString& table)
+        : m_columns(columnNames(db, table))
+        , m_query(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(quotedColumns(m_columns), quoteIdentifier(table)))
+    {
+    }
+
+    std::optional<RowValues> read(qint64 rowId)
+    {
+        m_query.reset();
+        m_query.bind(1, rowId);
+        if (!m_query.step())
+            return std::nullopt;
+        RowValues values;
+        values.reserve(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            values << m_query.columnValue(i);
+        return values;
+    }
+
+    const QStringList& columns() const { return m_columns; }
+
+private:
+    QStringList m_columns;
+    Statement m_query;
+};
+
 bool sequenceTableExists(Database& db) { return tableExists(db, QStringLiteral("sqlite_sequence")); }
 
 void writeSequence(Database& db, const QString& table, const std::optional<qint64>& value)
@@ -154,25 +185,30 @@ public:
     {
         const auto& expected = m_direction == UndoDirection::Back ? state.after : state.before;
         const auto& target = m_direction == UndoDirection::Back ? state.before : state.after;
-        if (!tableExists(m_db, state.table))
+        TableStatements* statements = tableStatements(state.table);
+        if (!statements)
             refuse(QStringLiteral("「%1」のテーブルがありません（その後に削除されたようです）。").arg(state.table));
-        const std::optional<RowValues> current = readRowValues(m_db, state.table, state.rowId);
+        const std::optional<RowValues> current = statements->reader.read(state.rowId);
         if (!sameRow(current, expected)) {
             if (current && !expected)
                 refuse(QStringLiteral("「%1」の ID %2 は、その後に別のデータが使っています。").arg(state.table).arg(state.rowId));
             refuse(QStringLiteral("「%1」の ID %2 のデータが、その後に変わっています。").arg(state.table).arg(state.rowId));
         }
         if (!target) {
-            Statement remove(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(state.table)));
-            remove.bind(1, state.rowId);
-            remove.step();
+            if (!statements->remove)
+                statements->remove.emplace(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(state.table)));
+            statements->remove->reset();
+            statements->remove->bind(1, state.rowId);
+            statements->remove->step();
             m_effect.rowsGone[state.table].insert(state.rowId);
             return;
         }
         if (!current) {
-            inserter(state.table).insert(state.rowId, *target);
+            if (!statements->inserter)
+                statements->inserter = std::make_unique<RowInserter>(m_db, state.table);
+            statements->inserter->insert(state.rowId, *target);
         } else {
-            const QStringList columns = columnNames(m_db, state.table);
+            const QStringList columns = statements->reader.columns();
             if (columns.size() != target->size())
                 throw RowInserter::changedShape(state.table);
             QStringList assignments;
@@ -199,8 +235,8 @@ public:
         }
         if (current && !(*current == *expected))
             refuse(QStringLiteral("場所「%1」のデータが、その後に変わっています。").arg(state.table));
+        m_tables.clear(); // the statements of a table that goes or comes are prepared again
         if (current) {
-            m_inserters.clear();
             m_db.execute(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(state.table)));
             m_effect.tablesRemoved << state.table;
         }
@@ -251,36 +287,38 @@ private:
                                                     "再表示して、今の内容を確かめてください。"));
     }
 
-    RowInserter& inserter(const QString& table)
-    {
-        for (auto& [name, inserter] : m_inserters) {
-            if (name == table)
-                return *inserter;
+    struct TableStatements {
+        TableStatements(Database& db, const QString& table)
+            : reader(db, table)
+        {
         }
-        m_inserters.emplace_back(table, std::make_unique<RowInserter>(m_db, table));
-        return *m_inserters.back().second;
+        RowReader reader;
+        std::optional<Statement> remove;
+        std::unique_ptr<RowInserter> inserter;
+    };
+
+    // The table's statements, or null when there is no such table.
+    TableStatements* tableStatements(const QString& table)
+    {
+        const auto found = m_tables.find(table);
+        if (found != m_tables.end())
+            return found->second.get();
+        if (!tableExists(m_db, table))
+            return nullptr;
+        return m_tables.emplace(table, std::make_unique<TableStatements>(m_db, table)).first->second.get();
     }
 
     Database& m_db;
     UndoDirection m_direction;
     UndoEffect m_effect;
-    std::vector<std::pair<QString, std::unique_ptr<RowInserter>>> m_inserters;
+    std::map<QString, std::unique_ptr<TableStatements>> m_tables;
 };
 
 } // namespace
 
 std::optional<RowValues> readRowValues(Database& db, const QString& table, qint64 rowId)
 {
-    const QStringList columns = columnNames(db, table);
-    Statement query(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(quotedColumns(columns), quoteIdentifier(table)));
-    query.bind(1, rowId);
-    if (!query.step())
-        return std::nullopt;
-    RowValues values;
-    values.reserve(columns.size());
-    for (int i = 0; i < columns.size(); ++i)
-        values << query.columnValue(i);
-    return values;
+    return RowReader(db, table).read(rowId);
 }
 
 std::optional<qint64> readSequence(Database& db, const QString& table)
@@ -351,9 +389,11 @@ UndoCapture::UndoCapture(Database& db, UndoChange::Kind kind, QString label)
 void UndoCapture::watchRows(const QString& table, const QList<qint64>& rowIds)
 {
     Watched watched { table, rowIds, {} };
-    const bool exists = tableExists(m_db, table);
+    std::optional<RowReader> reader;
+    if (tableExists(m_db, table))
+        reader.emplace(m_db, table);
     for (const qint64 rowId : rowIds)
-        watched.before << (exists ? readRowValues(m_db, table, rowId) : std::nullopt);
+        watched.before << (reader ? reader->read(rowId) : std::nullopt);
     m_rows.push_back(std::move(watched));
 }
 
@@ -388,10 +428,13 @@ std::optional<UndoChange> UndoCapture::finish()
     // Rows first, then counters, then whole tables: taking back walks this backwards, so a
     // removed place's table is made before its counter and its name are put back.
     for (const Watched& watched : m_rows) {
+        std::optional<RowReader> reader;
+        if (tableExists(m_db, watched.table))
+            reader.emplace(m_db, watched.table);
         for (qsizetype i = 0; i < watched.rowIds.size(); ++i) {
             RowState state { watched.table, watched.rowIds.at(i), watched.before.at(i), std::nullopt };
-            if (tableExists(m_db, watched.table))
-                state.after = readRowValues(m_db, watched.table, state.rowId);
+            if (reader)
+                state.after = reader->read(state.rowId);
             if (!sameRow(state.before, state.after))
                 m_change.steps.emplace_back(std::move(state));
         }

@@ -94,15 +94,27 @@ void applyFromLog(App& app, UndoDirection direction)
     try {
         Database& db = app.state.db();
         effect = direction == UndoDirection::Back ? log.undo(db) : log.redo(db);
-    } catch (const DatabaseError& error) {
+    } catch (const std::exception& error) {
+        // A DatabaseError's text is the user's already; anything else is detail.
+        const auto* databaseError = dynamic_cast<const DatabaseError*>(&error);
+        const QString why = databaseError ? databaseError->message()
+                                          : QStringLiteral("家計簿のファイルは何も変えていません。（%1）").arg(QString::fromUtf8(error.what()));
         const QString what = direction == UndoDirection::Back ? QStringLiteral("「%1」を元に戻せませんでした。").arg(label)
                                                               : QStringLiteral("「%1」をやり直せませんでした。").arg(label);
-        Ui::showMessage({ app.main.get(), what + QStringLiteral("\n") + error.message(), QStringLiteral("エラー"), QMessageBox::Ok,
+        Ui::showMessage({ app.main.get(), what + QStringLiteral("\n") + why, QStringLiteral("エラー"), QMessageBox::Ok,
                           QMessageBox::Warning });
         UpdateUndoMenu(app);
         return;
     }
-    followWindows(app, effect);
+    try {
+        followWindows(app, effect);
+    } catch (const std::exception& error) {
+        // The file holds the change; only the windows lag behind it until they are shown again.
+        Ui::showMessage({ app.main.get(),
+                          QStringLiteral("家計簿のファイルは変わりましたが、画面を新しくできませんでした。編集 → 再表示 で表示し直してください。\n（%1）")
+                              .arg(QString::fromUtf8(error.what())),
+                          QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
+    }
     UpdateUndoMenu(app);
 }
 
