@@ -61,6 +61,9 @@ Database Database::openReadOnly(const QString& path) { return Database(path, SQL
 Database::Database(const QString& path, int flags)
     : m_path(path)
 {
+    // The program uses each connection from one thread only: SQLite's per-call locking of
+    // the connection is work without use (a million-row read makes millions of calls).
+    flags |= SQLITE_OPEN_NOMUTEX;
     const QByteArray utf8 = path.toUtf8();
     const int rc = sqlite3_open_v2(utf8.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -94,6 +94,11 @@ void MoneySum::add(double amount)
     m_units += decimalUnits(amount);
 }
 
+bool MoneySum::takesBackExactly(double amount)
+{
+    return std::isnan(amount) || std::fabs(amount) < kExactLimit;
+}
+
 void MoneySum::subtract(double amount)
 {
     add(-amount);

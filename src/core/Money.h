@@ -19,6 +19,10 @@ public:
     // The double nearest to the exact sum.
     double value() const;
 
+    // Whether subtracting the amount undoes adding it exactly: true for every amount but
+    // those summed as binary numbers (beyond ±1E+18, infinities).
+    static bool takesBackExactly(double amount);
+
 private:
     __extension__ typedef __int128 Units;
     // In 1E-12 yen: a sum of 10^8 amounts of 10^18 yen still fits.

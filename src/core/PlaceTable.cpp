@@ -6,9 +6,23 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstring>
 
 namespace {
+
+// The Julian day of a Gregorian date (proleptic, as QDate reckons), for a valid date.
+qint64 julianDayOf(qint64 year, int month, int day)
+{
+    // Years counted from March, so that the leap day ends each year.
+    const qint64 y = month <= 2 ? year - 1 : year;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yearOfEra = y - era * 400;
+    const qint64 dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra + 1721120;
+}
 
 qint64 dayFromText(const char* text, int length)
 {
@@ -25,25 +39,42 @@ qint64 dayFromText(const char* text, int length)
         };
         const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
         if (year >= 0 && month >= 0 && day >= 0) {
-            const QDate date(year, month, day);
-            return date.isValid() ? date.toJulianDay() : PlaceTable::kNoDay;
+            // What QDate takes: no year 0, months 1 to 12, days within the month.
+            static constexpr int monthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+            if (year == 0 || month < 1 || month > 12 || day < 1)
+                return PlaceTable::kNoDay;
+            const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+            if (day > monthDays[month - 1] + (month == 2 && leap ? 1 : 0))
+                return PlaceTable::kNoDay;
+            return julianDayOf(year, month, day);
         }
     }
     const QDate date = parseDateText(QString::fromUtf8(text, length));
     return date.isValid() ? date.toJulianDay() : PlaceTable::kNoDay;
 }
 
+// An amount as the list shows it: NaN for an empty one, the leading number of a text.
 double amountFrom(const Statement& query, int column)
 {
     switch (query.columnType(column)) {
     case SQLITE_NULL:
-        return std::nan("");
-    case SQLITE_TEXT: {
+        return std::numeric_limits<double>::quiet_NaN();
+    case SQLITE_INTEGER:
+        return double(query.columnInt64(column));
+    case SQLITE_TEXT:
         return leadingNumber(query.columnText(column));
-    }
     default:
         return query.columnDouble(column);
     }
+}
+
+// FNV-1a: cheap for the few bytes of a category name.
+size_t categoryHash(const char* text, int length)
+{
+    quint32 hash = 2166136261u;
+    for (int i = 0; i < length; ++i)
+        hash = (hash ^ quint8(text[i])) * 16777619u;
+    return hash;
 }
 
 QVariant amountValue(double amount)
@@ -135,12 +166,18 @@ void PlaceTable::clear()
     m_noteOffsets.clear();
     m_noteLengths.clear();
     m_notes.clear();
+    m_notes.shrink_to_fit();
     m_paidOut.clear();
     m_received.clear();
     m_tax.clear();
     m_ids.clear();
+    m_paidOutTotal = {};
+    m_receivedTotal = {};
+    m_outOfOrder = 0;
     m_categoryPool.clear();
-    m_categoryIndex.clear();
+    m_categoryUtf8.clear();
+    m_categorySlots.clear();
+    m_lastCategory = 0;
 }
 
 void PlaceTable::close() { clear(); }
@@ -169,21 +206,36 @@ void PlaceTable::open(Database& db, const QString& name)
         m_tax.reserve(rows);
         m_ids.reserve(rows);
 
+        // Notes average a few dozen bytes: room for most of them at once.
+        m_notes.reserve(rows * 24);
+
         Statement query(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted.join(QLatin1String(", ")), quoteIdentifier(name)));
         while (query.step()) {
+            // Each column's type is asked once; a null's text is never asked.
             int length = 0;
             qint64 day = kNoDay;
-            if (!query.isNull(0)) {
+            if (query.columnType(0) != SQLITE_NULL) {
                 const char* text = query.columnUtf8(0, &length);
                 day = dayFromText(text, length);
             }
-            const bool categoryNull = query.isNull(1);
-            const char* categoryText = query.columnUtf8(1, &length);
-            const quint32 category = internCategoryUtf8(categoryText, length, categoryNull);
-            const char* noteText = query.columnUtf8(2, &length);
-            appendNote(noteText, noteText ? length : 0);
-            const int tax = query.isNull(5) ? kNullTax : int(std::clamp<qint64>(query.columnInt64(5), qint64(INT_MIN) + 1, INT_MAX));
-            appendRow(day, category, amountFrom(query, 3), amountFrom(query, 4), tax, query.columnInt64(6));
+            quint32 category = 0;
+            if (query.columnType(1) == SQLITE_NULL) {
+                category = internCategoryUtf8("", 0);
+            } else {
+                const char* text = query.columnUtf8(1, &length);
+                category = internCategoryUtf8(text ? text : "", text ? length : 0);
+            }
+            if (query.columnType(2) == SQLITE_NULL) {
+                appendNote(nullptr, 0);
+            } else {
+                const char* text = query.columnUtf8(2, &length);
+                appendNote(text, text ? length : 0);
+            }
+            const double paidOut = amountFrom(query, 3);
+            const double received = amountFrom(query, 4);
+            const int tax = query.columnType(5) == SQLITE_NULL ? kNullTax
+                                                               : int(std::clamp<qint64>(query.columnInt64(5), qint64(INT_MIN) + 1, INT_MAX));
+            appendRow(day, category, paidOut, received, tax, query.columnInt64(6));
         }
     } catch (...) {
         clear();
@@ -204,11 +256,34 @@ void PlaceTable::refuseUnlessWritable() const
 void PlaceTable::appendRow(qint64 day, quint32 category, double paidOut, double received, int tax, qint64 id)
 {
     m_days.push_back(day);
+    m_outOfOrder += outOfOrderAt(m_days.size() - 1);
     m_categories.push_back(category);
     m_paidOut.push_back(paidOut);
     m_received.push_back(received);
     m_tax.push_back(tax);
     m_ids.push_back(id);
+    m_paidOutTotal.add(paidOut);
+    m_receivedTotal.add(received);
+}
+
+bool PlaceTable::takeFromTotals(qsizetype row)
+{
+    const double paidOut = m_paidOut[size_t(row)], received = m_received[size_t(row)];
+    if (!MoneySum::takesBackExactly(paidOut) || !MoneySum::takesBackExactly(received))
+        return false;
+    m_paidOutTotal.subtract(paidOut);
+    m_receivedTotal.subtract(received);
+    return true;
+}
+
+void PlaceTable::refoldTotals()
+{
+    m_paidOutTotal = {};
+    m_receivedTotal = {};
+    for (size_t row = 0; row < m_ids.size(); ++row) {
+        m_paidOutTotal.add(m_paidOut[row]);
+        m_receivedTotal.add(m_received[row]);
+    }
 }
 
 void PlaceTable::appendNote(const char* text, int length)
@@ -216,32 +291,61 @@ void PlaceTable::appendNote(const char* text, int length)
     m_noteOffsets.push_back(quint32(m_notes.size()));
     m_noteLengths.push_back(quint32(length));
     if (length > 0)
-        m_notes.append(text, length);
+        m_notes.insert(m_notes.end(), text, text + length);
 }
 
-quint32 PlaceTable::internCategoryUtf8(const char* text, int length, bool isNull)
+quint32 PlaceTable::internCategoryUtf8(const char* text, int length)
 {
-    if (isNull || !text)
-        length = 0;
-    const QByteArray key = QByteArray::fromRawData(length ? text : "", length);
-    const auto found = m_categoryIndex.constFind(key);
-    if (found != m_categoryIndex.constEnd())
-        return found.value();
+    auto same = [&](quint32 index) {
+        const QByteArray& known = m_categoryUtf8[index];
+        return known.size() == length && std::memcmp(known.constData(), text, size_t(length)) == 0;
+    };
+    if (m_lastCategory < m_categoryUtf8.size() && same(m_lastCategory))
+        return m_lastCategory;
+    const size_t hash = categoryHash(text, length);
+    if (!m_categorySlots.empty()) {
+        const size_t mask = m_categorySlots.size() - 1;
+        for (size_t slot = hash & mask; m_categorySlots[slot] != 0; slot = (slot + 1) & mask) {
+            if (same(m_categorySlots[slot] - 1))
+                return m_lastCategory = m_categorySlots[slot] - 1;
+        }
+    }
+    return m_lastCategory = addCategory(text, length, hash);
+}
+
+quint32 PlaceTable::addCategory(const char* text, int length, size_t hash)
+{
     const auto index = quint32(m_categoryPool.size());
-    m_categoryPool << QString::fromUtf8(key);
-    m_categoryIndex.insert(QByteArray(key.constData(), key.size()), index);
+    m_categoryUtf8.emplace_back(text, length);
+    m_categoryPool << QString::fromUtf8(text, length);
+    // A power of two at most half full, so that a probe ends soon.
+    if (m_categorySlots.size() < 2 * m_categoryUtf8.size()) {
+        m_categorySlots.assign(std::bit_ceil(std::max<size_t>(64, 4 * m_categoryUtf8.size())), 0);
+        for (quint32 known = 0; known < m_categoryUtf8.size(); ++known) {
+            const QByteArray& bytes = m_categoryUtf8[known];
+            size_t slot = categoryHash(bytes.constData(), int(bytes.size())) & (m_categorySlots.size() - 1);
+            while (m_categorySlots[slot] != 0)
+                slot = (slot + 1) & (m_categorySlots.size() - 1);
+            m_categorySlots[slot] = known + 1;
+        }
+        return index;
+    }
+    size_t slot = hash & (m_categorySlots.size() - 1);
+    while (m_categorySlots[slot] != 0)
+        slot = (slot + 1) & (m_categorySlots.size() - 1);
+    m_categorySlots[slot] = index + 1;
     return index;
 }
 
 quint32 PlaceTable::internCategory(const QString& category)
 {
     const QByteArray utf8 = category.toUtf8();
-    return internCategoryUtf8(utf8.constData(), int(utf8.size()), false);
+    return internCategoryUtf8(utf8.constData(), int(utf8.size()));
 }
 
 QString PlaceTable::note(qsizetype row) const
 {
-    return QString::fromUtf8(m_notes.constData() + m_noteOffsets[row], qsizetype(m_noteLengths[row]));
+    return QString::fromUtf8(m_notes.data() + m_noteOffsets[size_t(row)], qsizetype(m_noteLengths[size_t(row)]));
 }
 
 qsizetype PlaceTable::indexOfId(qint64 id) const
@@ -314,15 +418,24 @@ bool PlaceTable::update(Database& db, qint64 id, const EntryValues& values)
 
     const qsizetype row = indexOfId(id);
     if (row >= 0) {
+        m_outOfOrder -= outOfOrderAt(size_t(row)) + outOfOrderAt(size_t(row) + 1);
         m_days[row] = values.date.toJulianDay();
+        m_outOfOrder += outOfOrderAt(size_t(row)) + outOfOrderAt(size_t(row) + 1);
         m_categories[row] = internCategory(values.category);
         const QByteArray note = values.note.toUtf8();
         m_noteOffsets[row] = quint32(m_notes.size());
         m_noteLengths[row] = quint32(note.size());
-        m_notes.append(note);
+        m_notes.insert(m_notes.end(), note.constData(), note.constData() + note.size());
+        const bool takenBack = takeFromTotals(row);
         m_paidOut[row] = values.paidOut;
         m_received[row] = values.received;
         m_tax[row] = values.taxFlag;
+        if (takenBack) {
+            m_paidOutTotal.add(values.paidOut);
+            m_receivedTotal.add(values.received);
+        } else {
+            refoldTotals();
+        }
     }
     return true;
 }
@@ -353,10 +466,39 @@ qsizetype PlaceTable::removeIds(Database& db, const QSet<qint64>& ids)
     }
     transaction.commit();
 
-    size_t kept = 0;
-    for (size_t i = 0; i < m_ids.size(); ++i) {
-        if (ids.contains(m_ids[i]))
+    // The rows to remove, in order: found by the IDs' order when it holds (it does for a
+    // table the file numbers), by a scan otherwise.
+    std::vector<size_t> doomed;
+    doomed.reserve(size_t(ids.size()));
+    for (const qint64 id : ids) {
+        const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+        if (it == m_ids.end() || *it != id) {
+            doomed.clear();
+            break;
+        }
+        doomed.push_back(size_t(it - m_ids.begin()));
+    }
+    if (doomed.size() != size_t(ids.size())) {
+        doomed.clear();
+        for (size_t i = 0; i < m_ids.size(); ++i) {
+            if (ids.contains(m_ids[i]))
+                doomed.push_back(i);
+        }
+    } else {
+        std::sort(doomed.begin(), doomed.end());
+        doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    }
+
+    bool takenBack = true;
+    for (const size_t row : doomed)
+        takenBack = takeFromTotals(qsizetype(row)) && takenBack;
+    size_t kept = doomed.empty() ? m_ids.size() : doomed.front();
+    auto next = doomed.begin();
+    for (size_t i = kept; i < m_ids.size(); ++i) {
+        if (next != doomed.end() && *next == i) {
+            ++next;
             continue;
+        }
         m_days[kept] = m_days[i];
         m_categories[kept] = m_categories[i];
         m_noteOffsets[kept] = m_noteOffsets[i];
@@ -376,6 +518,13 @@ qsizetype PlaceTable::removeIds(Database& db, const QSet<qint64>& ids)
     m_received.resize(kept);
     m_tax.resize(kept);
     m_ids.resize(kept);
+    if (!takenBack)
+        refoldTotals();
+    if (removed > 0) {
+        m_outOfOrder = 0;
+        for (size_t row = 1; row < m_days.size(); ++row)
+            m_outOfOrder += outOfOrderAt(row);
+    }
     return removed;
 }
 

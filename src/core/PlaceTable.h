@@ -9,6 +9,7 @@
 // categories interned, notes in one UTF-8 buffer.
 
 #include "core/Database.h"
+#include "core/Money.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -62,6 +63,17 @@ public:
     int taxFlag(qsizetype row) const { return m_tax[row]; }
     qint64 id(qsizetype row) const { return m_ids[row]; }
 
+    // The sums of every row's amounts, kept with the rows: summed while the table is read
+    // and adjusted by exactly the rows each write changes, so they always equal a fold of
+    // the whole table.
+    const MoneySum& paidOutTotal() const { return m_paidOutTotal; }
+    const MoneySum& receivedTotal() const { return m_receivedTotal; }
+
+    // Whether every row's date is on or after the date of the row before it (a row without
+    // a date counts as earliest), so that one date's rows stand together and a range of
+    // dates is found by a binary search. Kept under every write.
+    bool inDateOrder() const { return m_outOfOrder == 0; }
+
     // The row holding this ID, or -1.
     qsizetype indexOfId(qint64 id) const;
 
@@ -88,9 +100,16 @@ public:
 private:
     void refuseUnlessWritable() const;
     quint32 internCategory(const QString& category);
-    quint32 internCategoryUtf8(const char* text, int length, bool isNull);
+    quint32 internCategoryUtf8(const char* text, int length);
+    quint32 addCategory(const char* text, int length, size_t hash);
     void appendNote(const char* text, int length);
     void appendRow(qint64 day, quint32 category, double paidOut, double received, int tax, qint64 id);
+    // Takes the row's amounts out of the totals; false when they cannot be taken back
+    // exactly (the caller then folds the totals again).
+    bool takeFromTotals(qsizetype row);
+    void refoldTotals();
+    // Whether the row's date is earlier than the previous row's (0 or 1).
+    int outOfOrderAt(size_t row) const { return row > 0 && row < m_days.size() && m_days[row] < m_days[row - 1] ? 1 : 0; }
     void clear();
 
     bool m_open = false;
@@ -102,14 +121,22 @@ private:
     std::vector<quint32> m_categories;
     std::vector<quint32> m_noteOffsets;
     std::vector<quint32> m_noteLengths;
-    QByteArray m_notes;
+    std::vector<char> m_notes;
     std::vector<double> m_paidOut;
     std::vector<double> m_received;
     std::vector<int> m_tax;
     std::vector<qint64> m_ids;
+    MoneySum m_paidOutTotal;
+    MoneySum m_receivedTotal;
+    // The number of rows dated earlier than the row before them.
+    qsizetype m_outOfOrder = 0;
 
     QStringList m_categoryPool;
-    QHash<QByteArray, quint32> m_categoryIndex;
+    // The pool's UTF-8 bytes, and an open-addressed table of pool indexes + 1 (0 is free)
+    // over them. Rows of one category often follow each other: the last one is tried first.
+    std::vector<QByteArray> m_categoryUtf8;
+    std::vector<quint32> m_categorySlots;
+    quint32 m_lastCategory = 0;
 };
 
 // Why entries cannot be written into the place table of this name (the user's text), or

@@ -170,3 +170,55 @@ TEST(PlaceTableWrites, ADeleteOfRowsTheFileNoLongerHoldsRemovesNothing)
     EXPECT_EQ(rows[0].at(2).toString(), QStringLiteral("a"));
     EXPECT_EQ(rows[1].at(2).toString(), QStringLiteral("c"));
 }
+
+TEST(PlaceTableReading, EveryRowReadsBackAsStored)
+{
+    // Dates in and out of the stored form, categories that share bytes, repeat, are empty or
+    // null, more of them than the first index holds, and notes of every kind.
+    TestSupport::TempLedger ledger;
+    auto db = ledger.open();
+    const QString cash = QStringLiteral("現金");
+    const struct {
+        QVariant stored;
+        QDate read;
+    } dates[] = {
+        { QStringLiteral("2024-02-29"), QDate(2024, 2, 29) }, { QStringLiteral("2023-02-29"), QDate() },
+        { QStringLiteral("2100-02-29"), QDate() },            { QStringLiteral("2000-02-29"), QDate(2000, 2, 29) },
+        { QStringLiteral("2024-04-31"), QDate() },            { QStringLiteral("2024-12-31"), QDate(2024, 12, 31) },
+        { QStringLiteral("2024-13-01"), QDate() },            { QStringLiteral("2024-00-10"), QDate() },
+        { QStringLiteral("0000-01-01"), QDate() },            { QStringLiteral("0001-01-01"), QDate(1, 1, 1) },
+        { QStringLiteral("1582-10-10"), QDate(1582, 10, 10) }, { QStringLiteral("9999-12-31"), QDate(9999, 12, 31) },
+        { QStringLiteral("2024/5/6"), QDate(2024, 5, 6) },    { QStringLiteral("2024-5-06x"), QDate() },
+        { QVariant(), QDate() },                              { QStringLiteral(""), QDate() },
+    };
+    QStringList categories;
+    for (int i = 0; i < 150; ++i)
+        categories << QStringLiteral("費目%1").arg(i) << QStringLiteral("費目%1").arg(i).left(3);
+    categories << QString() << QStringLiteral("　") << QStringLiteral("a") << QStringLiteral("a ");
+    const QString notes[] = { QStringLiteral("摘要"), QString(), QStringLiteral("　全角の空白　"), QStringLiteral("x").repeated(5000) };
+    const int rows = 600;
+    std::vector<QString> expectedCategory, expectedNote;
+    Transaction writing(*db);
+    for (int row = 0; row < rows; ++row) {
+        const QVariant category = row % 7 == 3 ? QVariant() : QVariant(categories.at((row * 37) % categories.size()));
+        const QVariant note = row % 5 == 1 ? QVariant() : QVariant(notes[row % 4]);
+        insertRow(*db, cash, { { 0, dates[row % std::size(dates)].stored }, { 1, category }, { 2, note } });
+        expectedCategory.push_back(category.toString());
+        expectedNote.push_back(note.toString());
+    }
+    writing.commit();
+    PlaceTable place;
+    place.open(*db, cash);
+    ASSERT_EQ(place.count(), rows);
+    for (int row = 0; row < rows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(place.date(row), dates[row % std::size(dates)].read) << dates[row % std::size(dates)].stored.toString().toStdString();
+        EXPECT_EQ(place.category(row), expectedCategory[size_t(row)]);
+        EXPECT_EQ(place.note(row), expectedNote[size_t(row)]);
+    }
+    // One pool entry per distinct text, shared by every row holding it.
+    QSet<QString> distinct(place.categoryPool().begin(), place.categoryPool().end());
+    EXPECT_EQ(distinct.size(), place.categoryPool().size());
+    for (int row = 1; row < rows; ++row)
+        EXPECT_EQ(place.categoryIndex(row) == place.categoryIndex(row - 1), place.category(row) == place.category(row - 1));
+}

@@ -42,8 +42,8 @@ QString LedgerListModel::cellText(int listRow, int column) const
 {
     if (column < 0 || column >= ColumnCount)
         return QString();
-    // Only the rows on screen are formatted, so making the whole row for one cell is cheap.
-    return FormatLedgerRow(entryAt(*m_table, m_rows[size_t(listRow)]))[size_t(column)];
+    // Only the cells on screen are formatted, each from its own column.
+    return FormatLedgerCell(*m_table, m_rows[size_t(listRow)], column);
 }
 
 int LedgerListModel::rowCount(const QModelIndex& parent) const

@@ -2,6 +2,8 @@
 
 #include "core/TextRules.h"
 
+#include <limits>
+
 
 LedgerEntry entryAt(const PlaceTable& table, qsizetype row)
 {
@@ -65,6 +67,52 @@ std::array<QString, 7> FormatLedgerRow(const LedgerEntry& entry)
              numberText(entry.received), taxFlagText(entry.taxFlag), QString::number(entry.id) };
 }
 
+namespace {
+
+struct CivilDate {
+    int month;
+    int day;
+};
+
+// The Gregorian month and day of a Julian day, as QDate reckons them, without building one.
+CivilDate civilFromJulianDay(qint64 julianDay)
+{
+    // Days counted from 0000-03-01, so that the leap day ends each 4-year cycle.
+    const qint64 z = julianDay - 1721120;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const int day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    return { month, day };
+}
+
+} // namespace
+
+QString FormatLedgerCell(const PlaceTable& table, qsizetype row, int column)
+{
+    switch (column) {
+    case 0:
+        return shortDateText(table.date(row));
+    case 1:
+        return table.category(row);
+    case 2:
+        return table.note(row);
+    case 3:
+        return numberText(table.paidOut(row));
+    case 4:
+        return numberText(table.received(row));
+    case 5:
+        return taxFlagText(table.taxFlag(row));
+    case 6:
+        return QString::number(table.id(row));
+    default:
+        return QString();
+    }
+}
+
 FilterResult filterPlaceTable(const PlaceTable& table, const FilterSelection& selection)
 {
     FilterResult result;
@@ -74,25 +122,63 @@ FilterResult filterPlaceTable(const PlaceTable& table, const FilterSelection& se
     for (qsizetype i = 0; i < pool.size(); ++i)
         categoryPasses[size_t(i)] = categoryMatches(pool.at(i), selection);
 
-    std::optional<int> year;
+    // With a year the dates that pass form one range of days: the year, its month, or one
+    // day of it. A month or day left over is checked row by row.
+    qint64 firstDay = PlaceTable::kNoDay, lastDay = std::numeric_limits<qint64>::max();
+    std::optional<int> monthToCheck = selection.month, dayToCheck = selection.day;
     if (selection.year) {
-        year = filterYear(*selection.year);
-        if (!year)
+        const std::optional<int> year = filterYear(*selection.year);
+        if (!year || !QDate(*year, 1, 1).isValid())
             return result; // no entry's year is written that way
+        QDate first(*year, 1, 1), last(*year, 12, 31);
+        if (selection.month) {
+            if (*selection.month < 1 || *selection.month > 12)
+                return result;
+            first = QDate(*year, *selection.month, 1);
+            last = first.addMonths(1).addDays(-1);
+            monthToCheck.reset();
+            if (selection.day) {
+                first = last = QDate(*year, *selection.month, *selection.day);
+                if (!first.isValid())
+                    return result; // the 31st of a shorter month
+                dayToCheck.reset();
+            }
+        }
+        firstDay = first.toJulianDay();
+        lastDay = last.toJulianDay();
     }
     const bool anyDateFilter = selection.year || selection.month || selection.day;
-    const qsizetype count = table.count();
-    for (qsizetype row = 0; row < count; ++row) {
+
+    // Rows kept in date order hold the range together: find its ends by binary search.
+    qsizetype begin = 0, end = table.count();
+    if (selection.year && table.inDateOrder()) {
+        auto firstAtOrAfter = [&](qint64 day) {
+            qsizetype low = 0, high = table.count();
+            while (low < high) {
+                const qsizetype middle = low + (high - low) / 2;
+                if (table.julianDay(middle) < day)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            return low;
+        };
+        begin = firstAtOrAfter(firstDay);
+        end = lastDay == std::numeric_limits<qint64>::max() ? table.count() : firstAtOrAfter(lastDay + 1);
+    }
+
+    for (qsizetype row = begin; row < end; ++row) {
         if (!categoryPasses[table.categoryIndex(row)])
             continue;
         if (anyDateFilter) {
             const qint64 day = table.julianDay(row);
-            if (day == PlaceTable::kNoDay)
+            if (day == PlaceTable::kNoDay || day < firstDay || day > lastDay)
                 continue;
-            int y = 0, m = 0, d = 0;
-            QDate::fromJulianDay(day).getDate(&y, &m, &d);
-            if ((year && *year != y) || (selection.month && *selection.month != m) || (selection.day && *selection.day != d))
-                continue;
+            if (monthToCheck || dayToCheck) {
+                const CivilDate date = civilFromJulianDay(day);
+                if ((monthToCheck && *monthToCheck != date.month) || (dayToCheck && *dayToCheck != date.day))
+                    continue;
+            }
         }
         result.rows.push_back(qint32(row));
         // A flag of 0 is already what normalising would write.
@@ -131,12 +217,7 @@ PanelTotals foldTotals(const std::vector<double>& paidOut, const std::vector<dou
 
 PanelTotals tableTotals(const PlaceTable& table)
 {
-    PanelTotals totals;
-    for (qsizetype row = 0; row < table.count(); ++row) {
-        totals.paidOut.add(table.paidOut(row));
-        totals.received.add(table.received(row));
-    }
-    return totals;
+    return PanelTotals { table.paidOutTotal(), table.receivedTotal() };
 }
 
 PanelTotals rowTotals(const PlaceTable& table, const std::vector<qint32>& rows)

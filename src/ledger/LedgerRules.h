@@ -46,6 +46,9 @@ bool EntryPassesFilter(const LedgerEntry& entry, const FilterSelection& selectio
 // The seven texts of a listed row: 日付, 費目, 摘要, 出金, 入金, 税金, ID.
 std::array<QString, 7> FormatLedgerRow(const LedgerEntry& entry);
 QString taxFlagText(int taxFlag);
+// The text of one of those columns (0 to 6) for a row of a place table: the same text,
+// made without the others.
+QString FormatLedgerCell(const PlaceTable& table, qsizetype row, int column);
 
 // The rows of a place table that pass the selection, in stored order. Rows whose tax flag
 // is neither 1 nor 0 (empty or anything else) are also reported: the listing stores 0 there.
@@ -68,6 +71,6 @@ struct PanelTotals {
     std::array<QString, 3> texts() const;
 };
 PanelTotals foldTotals(const std::vector<double>& paidOut, const std::vector<double>& received);
-// Over the whole table, or over the given rows of it.
+// Over the whole table (the totals it keeps, no fold), or over the given rows of it.
 PanelTotals tableTotals(const PlaceTable& table);
 PanelTotals rowTotals(const PlaceTable& table, const std::vector<qint32>& rows);
