@@ -594,12 +594,12 @@ void PlaceTable::putBackRows(const QList<QVariantList>& rows)
         return it != m_ids.end() && *it == id ? qsizetype(it - m_ids.begin()) : -1;
     };
     std::vector<Row> added;
+    bool totalsExact = true;
     for (const QVariantList& values : rows) {
         if (values.size() < 7)
             continue;
-        const QVariant& categoryValue = values.at(1);
-        const QByteArray category = categoryValue.isNull() ? QByteArray() : categoryValue.toString().toUtf8();
-        Row row { dayFromValue(values.at(0)), internCategoryUtf8(category.constData(), int(category.size()), categoryValue.isNull()),
+        const QByteArray category = values.at(1).isNull() ? QByteArray() : values.at(1).toString().toUtf8();
+        Row row { dayFromValue(values.at(0)), internCategoryUtf8(category.constData(), int(category.size())),
                   values.at(2).isNull() ? QByteArray() : values.at(2).toString().toUtf8(), amountFromValue(values.at(3)),
                   amountFromValue(values.at(4)), taxFromValue(values.at(5)), values.at(6).toLongLong() };
         const qsizetype existing = rowOf(row.id);
@@ -607,17 +607,18 @@ void PlaceTable::putBackRows(const QList<QVariantList>& rows)
             added.push_back(std::move(row));
             continue;
         }
-        m_days[existing] = row.day;
-        m_categories[existing] = row.category;
-        m_noteOffsets[existing] = quint32(m_notes.size());
-        m_noteLengths[existing] = quint32(row.note.size());
-        m_notes.append(row.note);
-        m_paidOut[existing] = row.paidOut;
-        m_received[existing] = row.received;
-        m_tax[existing] = row.tax;
+        m_days[size_t(existing)] = row.day;
+        m_categories[size_t(existing)] = row.category;
+        m_noteOffsets[size_t(existing)] = quint32(m_notes.size());
+        m_noteLengths[size_t(existing)] = quint32(row.note.size());
+        m_notes.insert(m_notes.end(), row.note.constData(), row.note.constData() + row.note.size());
+        totalsExact = takeFromTotals(existing) && totalsExact;
+        m_paidOut[size_t(existing)] = row.paidOut;
+        m_received[size_t(existing)] = row.received;
+        m_tax[size_t(existing)] = row.tax;
+        m_paidOutTotal.add(row.paidOut);
+        m_receivedTotal.add(row.received);
     }
-    if (added.empty())
-        return;
     std::sort(added.begin(), added.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
 
     // One pass from the back: every row moves at most once, however many come back.
@@ -653,22 +654,32 @@ void PlaceTable::putBackRows(const QList<QVariantList>& rows)
         m_categories[to] = row.category;
         m_noteOffsets[to] = quint32(m_notes.size());
         m_noteLengths[to] = quint32(row.note.size());
-        m_notes.append(row.note);
+        m_notes.insert(m_notes.end(), row.note.constData(), row.note.constData() + row.note.size());
         m_paidOut[to] = row.paidOut;
         m_received[to] = row.received;
         m_tax[to] = row.tax;
         m_ids[to] = row.id;
+        m_paidOutTotal.add(row.paidOut);
+        m_receivedTotal.add(row.received);
     }
+    if (!totalsExact)
+        refoldTotals();
+    m_outOfOrder = 0;
+    for (size_t row = 1; row < m_days.size(); ++row)
+        m_outOfOrder += outOfOrderAt(row);
 }
 
 void PlaceTable::forgetIds(const QSet<qint64>& ids)
 {
     if (!m_open || ids.isEmpty())
         return;
+    bool totalsExact = true;
     size_t kept = 0;
     for (size_t i = 0; i < m_ids.size(); ++i) {
-        if (ids.contains(m_ids[i]))
+        if (ids.contains(m_ids[i])) {
+            totalsExact = takeFromTotals(qsizetype(i)) && totalsExact;
             continue;
+        }
         m_days[kept] = m_days[i];
         m_categories[kept] = m_categories[i];
         m_noteOffsets[kept] = m_noteOffsets[i];
@@ -687,4 +698,9 @@ void PlaceTable::forgetIds(const QSet<qint64>& ids)
     m_received.resize(kept);
     m_tax.resize(kept);
     m_ids.resize(kept);
+    if (!totalsExact)
+        refoldTotals();
+    m_outOfOrder = 0;
+    for (size_t row = 1; row < m_days.size(); ++row)
+        m_outOfOrder += outOfOrderAt(row);
 }

@@ -330,6 +330,9 @@ TEST_F(UndoLedger, TheShownPlaceFollowsRowByRowAsIfReadAgain)
         PlaceTable read;
         read.open(*db, kCash);
         ASSERT_EQ(place.count(), read.count());
+        EXPECT_EQ(place.paidOutTotal().value(), read.paidOutTotal().value());
+        EXPECT_EQ(place.receivedTotal().value(), read.receivedTotal().value());
+        EXPECT_EQ(place.inDateOrder(), read.inDateOrder());
         for (qsizetype row = 0; row < read.count(); ++row) {
             ASSERT_EQ(place.id(row), read.id(row)) << row;
             EXPECT_EQ(place.julianDay(row), read.julianDay(row)) << row;
