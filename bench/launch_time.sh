@@ -1,7 +1,8 @@
 #!/bin/bash
 # Times the real program (build/Orlaby) from launch until its main window is on screen,
 # under Xvfb, over a generated realistic ledger of N entries in one place, and reports the
-# median of RUNS launches (5 unless given) and the peak memory (/usr/bin/time -v's maximum
+# median of RUNS launches (5 unless given) after a first launch of the day, which also
+# writes the day's backup and is reported apart, and the peak memory (/usr/bin/time -v's maximum
 # resident set size).
 #
 #   bench/launch_time.sh 1000000 [RUNS]
@@ -67,9 +68,12 @@ unset QT_QPA_PLATFORM
 
 times=()
 peaks=()
-for run in $(seq "$runs"); do
+# The first launch of a day also writes the day's backup of the ledger; it is timed apart
+# (run 0) and the runs that follow find that backup there, as every later launch does.
+rm -rf "$work/app/backups"
+for run in $(seq 0 "$runs"); do
     cp "$ledger_dir/ldg.mdb" "$work/app/ldg.mdb"
-    rm -rf "$work/app/backups" "$work/config" "$work/data"
+    rm -rf "$work/config" "$work/data"
     mkdir -p "$work/config" "$work/data"
     while read -r -t 0.05 -u 4 _; do :; done # events of the previous run
 
@@ -105,6 +109,10 @@ for run in $(seq "$runs"); do
     wait "$time_pid" || true
     ms=$(awk -v a="${start/,/.}" -v b="${shown/,/.}" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
     kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.$run")
+    if (( run == 0 )); then
+        printf 'first launch of the day (with its backup): %s ms to the main window, peak memory %.1f MiB\n' "$ms" "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
+        continue
+    fi
     times+=("$ms")
     peaks+=("$kib")
     printf 'run %d: %s ms to the main window, peak memory %.1f MiB\n' "$run" "$ms" "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"

@@ -170,6 +170,7 @@ void PlaceTable::clear()
     m_paidOut.clear();
     m_received.clear();
     m_tax.clear();
+    m_otherTax.clear();
     m_ids.clear();
     m_paidOutTotal = {};
     m_receivedTotal = {};
@@ -194,6 +195,7 @@ void PlaceTable::open(Database& db, const QString& name)
     for (int i = 0; i < 7; ++i)
         quoted << quoteIdentifier(columns.at(i));
     try {
+        m_writable = idAddressesRows(db, name);
         Statement count(db, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(name)));
         count.step();
         const auto rows = size_t(count.columnInt64(0));
@@ -241,7 +243,6 @@ void PlaceTable::open(Database& db, const QString& name)
         clear();
         throw;
     }
-    m_writable = idAddressesRows(db, name);
     m_columns = columns;
     m_name = name;
     m_open = true;
@@ -253,15 +254,37 @@ void PlaceTable::refuseUnlessWritable() const
         throw DatabaseError(placeNotWritableMessage(m_name));
 }
 
+void PlaceTable::setDay(size_t row, qint64 day)
+{
+    // A year beyond four digits has no stored form (its ISO text is empty): no date, as
+    // the file then holds.
+    constexpr qint64 lastStoredDay = 5373484; // 9999-12-31
+    m_days[row] = day > kNoDay32 && day <= lastStoredDay ? qint32(day) : kNoDay32;
+}
+
+void PlaceTable::setTax(size_t row, int tax)
+{
+    if (tax == kNullTax) {
+        m_tax[row] = kNullTax8;
+    } else if (tax > kNullTax8 && tax <= std::numeric_limits<qint8>::max()) {
+        m_tax[row] = qint8(tax);
+    } else {
+        m_tax[row] = kOtherTax8;
+        m_otherTax.insert(sideKey(row), tax);
+    }
+}
+
 void PlaceTable::appendRow(qint64 day, quint32 category, double paidOut, double received, int tax, qint64 id)
 {
-    m_days.push_back(day);
+    m_ids.push_back(id);
+    m_days.push_back(0);
+    setDay(m_days.size() - 1, day);
     m_outOfOrder += outOfOrderAt(m_days.size() - 1);
     m_categories.push_back(category);
     m_paidOut.push_back(paidOut);
     m_received.push_back(received);
-    m_tax.push_back(tax);
-    m_ids.push_back(id);
+    m_tax.push_back(0);
+    setTax(m_tax.size() - 1, tax);
     m_paidOutTotal.add(paidOut);
     m_receivedTotal.add(received);
 }
@@ -419,7 +442,7 @@ bool PlaceTable::update(Database& db, qint64 id, const EntryValues& values)
     const qsizetype row = indexOfId(id);
     if (row >= 0) {
         m_outOfOrder -= outOfOrderAt(size_t(row)) + outOfOrderAt(size_t(row) + 1);
-        m_days[row] = values.date.toJulianDay();
+        setDay(size_t(row), values.date.toJulianDay());
         m_outOfOrder += outOfOrderAt(size_t(row)) + outOfOrderAt(size_t(row) + 1);
         m_categories[row] = internCategory(values.category);
         const QByteArray note = values.note.toUtf8();
@@ -429,7 +452,7 @@ bool PlaceTable::update(Database& db, qint64 id, const EntryValues& values)
         const bool takenBack = takeFromTotals(row);
         m_paidOut[row] = values.paidOut;
         m_received[row] = values.received;
-        m_tax[row] = values.taxFlag;
+        setTax(size_t(row), values.taxFlag);
         if (takenBack) {
             m_paidOutTotal.add(values.paidOut);
             m_receivedTotal.add(values.received);
@@ -542,7 +565,7 @@ void PlaceTable::normalizeTaxFlags(Database& db, const QList<qsizetype>& rows)
     }
     transaction.commit();
     for (const qsizetype row : rows)
-        m_tax[row] = 0;
+        setTax(size_t(row), 0);
 }
 
 namespace {

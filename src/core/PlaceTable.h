@@ -51,8 +51,16 @@ public:
     qsizetype count() const { return qsizetype(m_ids.size()); }
 
     // Invalid when the stored text is not a date.
-    QDate date(qsizetype row) const { return m_days[row] == kNoDay ? QDate() : QDate::fromJulianDay(m_days[row]); }
-    qint64 julianDay(qsizetype row) const { return m_days[row]; }
+    QDate date(qsizetype row) const
+    {
+        const qint64 day = julianDay(row);
+        return day == kNoDay ? QDate() : QDate::fromJulianDay(day);
+    }
+    qint64 julianDay(qsizetype row) const
+    {
+        const qint32 day = m_days[size_t(row)];
+        return day == kNoDay32 ? kNoDay : day;
+    }
     QString category(qsizetype row) const { return m_categoryPool.at(m_categories[row]); }
     quint32 categoryIndex(qsizetype row) const { return m_categories[row]; }
     const QStringList& categoryPool() const { return m_categoryPool; }
@@ -60,7 +68,13 @@ public:
     // NaN stands for an empty (null) amount.
     double paidOut(qsizetype row) const { return m_paidOut[row]; }
     double received(qsizetype row) const { return m_received[row]; }
-    int taxFlag(qsizetype row) const { return m_tax[row]; }
+    int taxFlag(qsizetype row) const
+    {
+        const qint8 tax = m_tax[size_t(row)];
+        if (tax > kNullTax8)
+            return tax;
+        return tax == kNullTax8 ? kNullTax : m_otherTax.value(sideKey(size_t(row)));
+    }
     qint64 id(qsizetype row) const { return m_ids[row]; }
 
     // The sums of every row's amounts, kept with the rows: summed while the table is read
@@ -109,7 +123,17 @@ private:
     bool takeFromTotals(qsizetype row);
     void refoldTotals();
     // Whether the row's date is earlier than the previous row's (0 or 1).
-    int outOfOrderAt(size_t row) const { return row > 0 && row < m_days.size() && m_days[row] < m_days[row - 1] ? 1 : 0; }
+    int outOfOrderAt(size_t row) const
+    {
+        return row > 0 && row < m_days.size() && julianDay(qsizetype(row)) < julianDay(qsizetype(row - 1)) ? 1 : 0;
+    }
+    // Day and tax flag in their compact columns (a million rows spend 7 MB less this way),
+    // the rare flag that does not fit kept aside.
+    void setDay(size_t row, qint64 day);
+    // IDs are unique in a table that can be written, and rows move only there; a table that
+    // cannot be written may repeat IDs, but its rows never move.
+    qint64 sideKey(size_t row) const { return m_writable ? m_ids[row] : qint64(row); }
+    void setTax(size_t row, int tax);
     void clear();
 
     bool m_open = false;
@@ -117,14 +141,21 @@ private:
     QString m_name;
     QStringList m_columns;
 
-    std::vector<qint64> m_days;
+    // Julian days; kNoDay32 for no date. Stored dates have four-digit years, so every day
+    // fits in 32 bits.
+    std::vector<qint32> m_days;
+    static constexpr qint32 kNoDay32 = std::numeric_limits<qint32>::min();
     std::vector<quint32> m_categories;
     std::vector<quint32> m_noteOffsets;
     std::vector<quint32> m_noteLengths;
     std::vector<char> m_notes;
     std::vector<double> m_paidOut;
     std::vector<double> m_received;
-    std::vector<int> m_tax;
+    // Tax flags; kNullTax8 for none, kOtherTax8 for a flag kept in m_otherTax.
+    std::vector<qint8> m_tax;
+    QHash<qint64, int> m_otherTax;
+    static constexpr qint8 kOtherTax8 = std::numeric_limits<qint8>::min();
+    static constexpr qint8 kNullTax8 = kOtherTax8 + 1;
     std::vector<qint64> m_ids;
     MoneySum m_paidOutTotal;
     MoneySum m_receivedTotal;

@@ -2,6 +2,7 @@
 
 #include "core/PlaceTable.h"
 #include "core/Tables.h"
+#include "core/TextRules.h"
 
 #include "TestSupport.h"
 
@@ -221,4 +222,53 @@ TEST(PlaceTableReading, EveryRowReadsBackAsStored)
     EXPECT_EQ(distinct.size(), place.categoryPool().size());
     for (int row = 1; row < rows; ++row)
         EXPECT_EQ(place.categoryIndex(row) == place.categoryIndex(row - 1), place.category(row) == place.category(row - 1));
+}
+
+// Days and tax flags live in compact columns; flags that do not fit are kept aside and must
+// read back the same, also after rows before them were deleted and after a change.
+TEST(PlaceTableReading, DaysAndTaxFlagsBeyondTheCompactColumnsReadBackAsStored)
+{
+    TestSupport::TempLedger ledger;
+    auto db = ledger.open();
+    const QString cash = QStringLiteral("現金");
+    const struct {
+        const char* date;
+        QVariant tax;
+    } rows[] = {
+        { "2026-01-01", 0 },
+        { "2026-01-05", 1000 },       // a flag past 8 bits
+        { "2026-01-02", QVariant() }, // no flag
+        { "", -129 },
+        { "2026-01-03", -127 },
+        { "2026-01-04", 127 },
+    };
+    for (const auto& row : rows)
+        insertRow(*db, cash, { { 0, QString::fromLatin1(row.date) }, { 1, QStringLiteral("食費") }, { 3, 1 }, { 5, row.tax } });
+
+    PlaceTable place;
+    place.open(*db, cash);
+    auto expectRow = [&](qsizetype row, const char* date, const QVariant& tax) {
+        SCOPED_TRACE(date);
+        EXPECT_EQ(place.date(row), parseDateText(QString::fromLatin1(date)));
+        EXPECT_EQ(place.taxFlag(row), tax.isValid() ? tax.toInt() : PlaceTable::kNullTax);
+    };
+    for (qsizetype row = 0; row < place.count(); ++row)
+        expectRow(row, rows[row].date, rows[row].tax);
+    EXPECT_FALSE(place.inDateOrder());
+
+    ASSERT_EQ(place.removeIds(*db, { place.id(0), place.id(2) }), 2);
+    expectRow(0, rows[1].date, rows[1].tax);
+    expectRow(1, rows[3].date, rows[3].tax);
+    expectRow(2, rows[4].date, rows[4].tax);
+
+    const qint64 far = place.id(0);
+    ASSERT_TRUE(place.update(*db, far, { QDate(2026, 2, 1), QStringLiteral("食費"), QStringLiteral("x"), 1, 0, 1 }));
+    expectRow(0, "2026-02-01", 1);
+    EXPECT_EQ(QDate(9999, 12, 31).toJulianDay(), 5373484) << "the last day a stored date can name";
+    PlaceTable again;
+    again.open(*db, cash);
+    for (qsizetype row = 0; row < again.count(); ++row) {
+        EXPECT_EQ(again.julianDay(row), place.julianDay(row));
+        EXPECT_EQ(again.taxFlag(row), place.taxFlag(row));
+    }
 }

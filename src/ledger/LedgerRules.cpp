@@ -125,7 +125,8 @@ FilterResult filterPlaceTable(const PlaceTable& table, const FilterSelection& se
     // With a year the dates that pass form one range of days: the year, its month, or one
     // day of it. A month or day left over is checked row by row.
     qint64 firstDay = PlaceTable::kNoDay, lastDay = std::numeric_limits<qint64>::max();
-    std::optional<int> monthToCheck = selection.month, dayToCheck = selection.day;
+    bool checkMonth = selection.month.has_value(), checkDay = selection.day.has_value();
+    const int monthWanted = selection.month ? *selection.month : 0, dayWanted = selection.day ? *selection.day : 0;
     if (selection.year) {
         const std::optional<int> year = filterYear(*selection.year);
         if (!year || !QDate(*year, 1, 1).isValid())
@@ -136,12 +137,12 @@ FilterResult filterPlaceTable(const PlaceTable& table, const FilterSelection& se
                 return result;
             first = QDate(*year, *selection.month, 1);
             last = first.addMonths(1).addDays(-1);
-            monthToCheck.reset();
+            checkMonth = false;
             if (selection.day) {
                 first = last = QDate(*year, *selection.month, *selection.day);
                 if (!first.isValid())
                     return result; // the 31st of a shorter month
-                dayToCheck.reset();
+                checkDay = false;
             }
         }
         firstDay = first.toJulianDay();
@@ -174,9 +175,9 @@ FilterResult filterPlaceTable(const PlaceTable& table, const FilterSelection& se
             const qint64 day = table.julianDay(row);
             if (day == PlaceTable::kNoDay || day < firstDay || day > lastDay)
                 continue;
-            if (monthToCheck || dayToCheck) {
+            if (checkMonth || checkDay) {
                 const CivilDate date = civilFromJulianDay(day);
-                if ((monthToCheck && *monthToCheck != date.month) || (dayToCheck && *dayToCheck != date.day))
+                if ((checkMonth && monthWanted != date.month) || (checkDay && dayWanted != date.day))
                     continue;
             }
         }
