@@ -630,7 +630,7 @@ void PlaceTable::putBackRows(const QList<QVariantList>& rows)
             added.push_back(std::move(row));
             continue;
         }
-        m_days[size_t(existing)] = row.day;
+        setDay(size_t(existing), row.day);
         m_categories[size_t(existing)] = row.category;
         m_noteOffsets[size_t(existing)] = quint32(m_notes.size());
         m_noteLengths[size_t(existing)] = quint32(row.note.size());
@@ -638,7 +638,7 @@ void PlaceTable::putBackRows(const QList<QVariantList>& rows)
         totalsExact = takeFromTotals(existing) && totalsExact;
         m_paidOut[size_t(existing)] = row.paidOut;
         m_received[size_t(existing)] = row.received;
-        m_tax[size_t(existing)] = row.tax;
+        setTax(size_t(existing), row.tax);
         m_paidOutTotal.add(row.paidOut);
         m_receivedTotal.add(row.received);
     }
@@ -673,15 +673,15 @@ void PlaceTable::putBackRows(const QList<QVariantList>& rows)
         }
         --to;
         --next;
-        m_days[to] = row.day;
+        setDay(to, row.day);
         m_categories[to] = row.category;
         m_noteOffsets[to] = quint32(m_notes.size());
         m_noteLengths[to] = quint32(row.note.size());
         m_notes.insert(m_notes.end(), row.note.constData(), row.note.constData() + row.note.size());
         m_paidOut[to] = row.paidOut;
         m_received[to] = row.received;
-        m_tax[to] = row.tax;
         m_ids[to] = row.id;
+        setTax(to, row.tax);
         m_paidOutTotal.add(row.paidOut);
         m_receivedTotal.add(row.received);
     }

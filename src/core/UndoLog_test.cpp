@@ -99,7 +99,7 @@ protected:
         insertEntry(*db, kCash, entry("2026/1/5", QStringLiteral("食費"), QVariant(), QStringLiteral("1,000円"), QVariant(), QVariant()));
         insertEntry(*db, kCash, entry("2026-01-06", QVariant(), QStringLiteral("半端"), 12.5, qint64(0), qint64(1)));
         for (int i = 0; i < 1198; ++i)
-            insertEntry(*db, kCash, entry("2026-02-01", QStringLiteral("交通費"), QStringLiteral("電車 %1").arg(i), qint64(i), qint64(0), qint64(0)));
+            insertEntry(*db, kCash, entry("2026-02-01", QStringLiteral("交通費"), QStringLiteral("電車 %1").arg(i), qint64(i), qint64(0), qint64(i == 6 ? 500 : 0)));
         insertRow(*db, QStringLiteral("費目"), { { 1, QStringLiteral("食費") } });
         insertRow(*db, QStringLiteral("費目"), { { 1, QStringLiteral("交通費") } });
         transaction.commit();
@@ -339,11 +339,13 @@ TEST_F(UndoLedger, TheShownPlaceFollowsRowByRowAsIfReadAgain)
             EXPECT_EQ(place.category(row), read.category(row)) << row;
             EXPECT_EQ(place.note(row), read.note(row)) << row;
             EXPECT_EQ(std::isnan(place.paidOut(row)), std::isnan(read.paidOut(row))) << row;
-            if (!std::isnan(read.paidOut(row)))
+            if (!std::isnan(read.paidOut(row))) {
                 EXPECT_EQ(place.paidOut(row), read.paidOut(row)) << row;
+            }
             EXPECT_EQ(std::isnan(place.received(row)), std::isnan(read.received(row))) << row;
-            if (!std::isnan(read.received(row)))
+            if (!std::isnan(read.received(row))) {
                 EXPECT_EQ(place.received(row), read.received(row)) << row;
+            }
             EXPECT_EQ(place.taxFlag(row), read.taxFlag(row)) << row;
         }
     };
