@@ -1,5 +1,7 @@
 #include "core/PlaceTable.h"
 
+#include "core/CivilDate.h"
+
 #include "core/Tables.h"
 #include "core/TextRules.h"
 
@@ -13,17 +15,6 @@
 namespace {
 
 // The Julian day of a Gregorian date (proleptic, as QDate reckons), for a valid date.
-qint64 julianDayOf(qint64 year, int month, int day)
-{
-    // Years counted from March, so that the leap day ends each year.
-    const qint64 y = month <= 2 ? year - 1 : year;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const qint64 yearOfEra = y - era * 400;
-    const qint64 dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra + 1721120;
-}
-
 qint64 dayFromText(const char* text, int length)
 {
     // Fast path for the stored form YYYY-MM-DD; anything else goes through the text rules.
@@ -66,6 +57,49 @@ double amountFrom(const Statement& query, int column)
     default:
         return query.columnDouble(column);
     }
+}
+
+// The place's seven columns by ordinal, in stored order.
+Statement rowQuery(Database& db, const QString& name, const QStringList& columns)
+{
+    QStringList quoted;
+    for (int i = 0; i < 7; ++i)
+        quoted << quoteIdentifier(columns.at(i));
+    return Statement(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted.join(QLatin1String(", ")), quoteIdentifier(name)));
+}
+
+// One row of rowQuery. Each column's type is asked once; a null's text is never asked.
+void readRow(const Statement& query, PlaceRowView& view)
+{
+    int length = 0;
+    view.day = PlaceTable::kNoDay;
+    if (query.columnType(0) != SQLITE_NULL) {
+        const char* text = query.columnUtf8(0, &length);
+        view.day = dayFromText(text, length);
+    }
+    view.category = "";
+    view.categoryLength = 0;
+    if (query.columnType(1) != SQLITE_NULL) {
+        const char* text = query.columnUtf8(1, &length);
+        if (text) {
+            view.category = text;
+            view.categoryLength = length;
+        }
+    }
+    view.note = "";
+    view.noteLength = 0;
+    if (query.columnType(2) != SQLITE_NULL) {
+        const char* text = query.columnUtf8(2, &length);
+        if (text) {
+            view.note = text;
+            view.noteLength = length;
+        }
+    }
+    view.paidOut = amountFrom(query, 3);
+    view.received = amountFrom(query, 4);
+    view.taxFlag = query.columnType(5) == SQLITE_NULL ? PlaceTable::kNullTax
+                                                      : int(std::clamp<qint64>(query.columnInt64(5), qint64(INT_MIN) + 1, INT_MAX));
+    view.id = query.columnInt64(6);
 }
 
 // FNV-1a: cheap for the few bytes of a category name.
@@ -183,6 +217,22 @@ void PlaceTable::clear()
 
 void PlaceTable::close() { clear(); }
 
+void PlaceTable::scanRows(Database& db, const QString& name, const std::function<bool(const PlaceRowView&)>& visit)
+{
+    const QStringList columns = columnNames(db, name);
+    if (columns.size() < 7)
+        throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません（列が %2 個です。日付から ID までの 7 個が要ります）。")
+                                .arg(name)
+                                .arg(columns.size()));
+    Statement query = rowQuery(db, name, columns);
+    PlaceRowView view;
+    while (query.step()) {
+        readRow(query, view);
+        if (!visit(view))
+            return;
+    }
+}
+
 void PlaceTable::open(Database& db, const QString& name)
 {
     clear();
@@ -191,9 +241,6 @@ void PlaceTable::open(Database& db, const QString& name)
         throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません（列が %2 個です。日付から ID までの 7 個が要ります）。")
                                 .arg(name)
                                 .arg(columns.size()));
-    QStringList quoted;
-    for (int i = 0; i < 7; ++i)
-        quoted << quoteIdentifier(columns.at(i));
     try {
         m_writable = idAddressesRows(db, name);
         Statement count(db, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(name)));
@@ -211,33 +258,13 @@ void PlaceTable::open(Database& db, const QString& name)
         // Notes average a few dozen bytes: room for most of them at once.
         m_notes.reserve(rows * 24);
 
-        Statement query(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted.join(QLatin1String(", ")), quoteIdentifier(name)));
+        Statement query = rowQuery(db, name, columns);
+        PlaceRowView view;
         while (query.step()) {
-            // Each column's type is asked once; a null's text is never asked.
-            int length = 0;
-            qint64 day = kNoDay;
-            if (query.columnType(0) != SQLITE_NULL) {
-                const char* text = query.columnUtf8(0, &length);
-                day = dayFromText(text, length);
-            }
-            quint32 category = 0;
-            if (query.columnType(1) == SQLITE_NULL) {
-                category = internCategoryUtf8("", 0);
-            } else {
-                const char* text = query.columnUtf8(1, &length);
-                category = internCategoryUtf8(text ? text : "", text ? length : 0);
-            }
-            if (query.columnType(2) == SQLITE_NULL) {
-                appendNote(nullptr, 0);
-            } else {
-                const char* text = query.columnUtf8(2, &length);
-                appendNote(text, text ? length : 0);
-            }
-            const double paidOut = amountFrom(query, 3);
-            const double received = amountFrom(query, 4);
-            const int tax = query.columnType(5) == SQLITE_NULL ? kNullTax
-                                                               : int(std::clamp<qint64>(query.columnInt64(5), qint64(INT_MIN) + 1, INT_MAX));
-            appendRow(day, category, paidOut, received, tax, query.columnInt64(6));
+            readRow(query, view);
+            const quint32 category = internCategoryUtf8(view.category, view.categoryLength);
+            appendNote(view.note, view.noteLength);
+            appendRow(view.day, category, view.paidOut, view.received, view.taxFlag, view.id);
         }
     } catch (...) {
         clear();

@@ -21,6 +21,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -34,9 +35,26 @@ struct EntryValues {
     int taxFlag = 0;
 };
 
+// One stored row as a place reads it; the texts stay valid until the next row is read.
+struct PlaceRowView {
+    qint64 day = 0; // PlaceTable::kNoDay when the text names no day
+    const char* category = "";
+    int categoryLength = 0;
+    const char* note = "";
+    int noteLength = 0;
+    double paidOut = 0; // NaN when empty
+    double received = 0;
+    int taxFlag = 0; // PlaceTable::kNullTax when empty
+    qint64 id = 0;
+};
+
 class PlaceTable {
 public:
     static constexpr int kNullTax = std::numeric_limits<int>::min();
+
+    // Reads the place's rows in stored order one at a time, exactly as open() reads them,
+    // without keeping them; stops early when visit returns false. Throws DatabaseError.
+    static void scanRows(Database& db, const QString& name, const std::function<bool(const PlaceRowView&)>& visit);
 
     // Reads the whole table; throws DatabaseError when it cannot be read, leaving this closed.
     void open(Database& db, const QString& name);

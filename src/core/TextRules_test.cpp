@@ -1,6 +1,7 @@
 // The leading-number rule for stored texts (the longest leading part that forms a number)
 // and the rule for amounts the user types.
 
+#include "core/CivilDate.h"
 #include "core/TextRules.h"
 
 #include <gtest/gtest.h>
@@ -183,3 +184,20 @@ TEST(TypedAmount, RefusalNamesTheBoxQuotesTheTextAndSaysWhy)
 }
 
 } // namespace
+
+TEST(CivilDate, EveryDayAgreesWithQDateBothWays)
+{
+    // Four centuries and more on each side of today, leap rules of 1600, 1900 and 2000 among them.
+    for (QDate date(1582, 10, 15); date <= QDate(2500, 12, 31); date = date.addDays(1)) {
+        const CivilDate civil = civilFromJulianDay(date.toJulianDay());
+        ASSERT_EQ(civil.year, date.year()) << date.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(civil.month, date.month()) << date.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(civil.day, date.day()) << date.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(julianDayOf(date.year(), date.month(), date.day()), date.toJulianDay());
+    }
+    for (const QDate date : { QDate(1, 1, 1), QDate(9999, 12, 31) }) {
+        const CivilDate civil = civilFromJulianDay(date.toJulianDay());
+        EXPECT_EQ(civil.year, date.year());
+        EXPECT_EQ(julianDayOf(date.year(), date.month(), date.day()), date.toJulianDay());
+    }
+}

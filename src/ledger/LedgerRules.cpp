@@ -1,9 +1,9 @@
 #include "ledger/LedgerRules.h"
 
+#include "core/CivilDate.h"
 #include "core/TextRules.h"
 
 #include <limits>
-
 
 LedgerEntry entryAt(const PlaceTable& table, qsizetype row)
 {
@@ -67,29 +67,6 @@ std::array<QString, 7> FormatLedgerRow(const LedgerEntry& entry)
              numberText(entry.received), taxFlagText(entry.taxFlag), QString::number(entry.id) };
 }
 
-namespace {
-
-struct CivilDate {
-    int month;
-    int day;
-};
-
-// The Gregorian month and day of a Julian day, as QDate reckons them, without building one.
-CivilDate civilFromJulianDay(qint64 julianDay)
-{
-    // Days counted from 0000-03-01, so that the leap day ends each 4-year cycle.
-    const qint64 z = julianDay - 1721120;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 dayOfEra = z - era * 146097;
-    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const int day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    return { month, day };
-}
-
-} // namespace
 
 QString FormatLedgerCell(const PlaceTable& table, qsizetype row, int column)
 {

@@ -1,10 +1,12 @@
 #include "reports/Export.h"
 
+#include "core/CivilDate.h"
 #include "core/TextRules.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 
@@ -96,13 +98,12 @@ public:
     {
         if (julianDay == PlaceTable::kNoDay)
             return;
-        const QDate date = QDate::fromJulianDay(julianDay);
-        int year = 0, month = 0, dayOfMonth = 0;
-        date.getDate(&year, &month, &dayOfMonth);
-        if (year < 1 || year > 9999) {
-            put(shortDateText(date).toUtf8());
+        const CivilDate date = civilFromJulianDay(julianDay);
+        if (date.year < 1 || date.year > 9999) {
+            put(shortDateText(QDate::fromJulianDay(julianDay)).toUtf8());
             return;
         }
+        const int year = int(date.year), month = date.month, dayOfMonth = date.day;
         const char text[10] = { char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10), char('0' + year % 10), '/',
                                 char('0' + month / 10), char('0' + month % 10), '/', char('0' + dayOfMonth / 10), char('0' + dayOfMonth % 10) };
         put(text, 10);
@@ -257,6 +258,112 @@ bool writePlaceExport(QIODevice& out, const PlaceTable& table)
     return writer.finish();
 }
 
+// Whether the bytes are well-formed UTF-8 that QString takes and gives back unchanged (no
+// byte-order mark in front, which it drops).
+bool keptAsIsByQString(const char* text, int length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return false;
+    for (int i = 0; i < length;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int follow = 0;
+        unsigned int code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            follow = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            follow = 2;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            follow = 3;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + follow >= length)
+            return false;
+        for (int k = 1; k <= follow; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (bytes[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if ((follow == 2 && code < 0x800) || (follow == 3 && (code < 0x10000 || code > 0x10FFFF)) || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += follow + 1;
+    }
+    return true;
+}
+
+bool writePlaceExport(QIODevice& out, Database& db, const QString& table)
+{
+    // Each text goes through the form the ledger in memory keeps (QString), so that a place
+    // written from the file reads exactly as it would have been written when shown. A place
+    // holds a few dozen categories: each is quoted once and found again by its bytes, the
+    // previous row's first.
+    struct QuotedCategory {
+        QByteArray stored;
+        QByteArray quoted;
+    };
+    std::vector<QuotedCategory> categories;
+    // Past a few dozen, a search by hash: a place may hold thousands.
+    constexpr size_t kScannedCategories = 64;
+    QHash<QByteArray, size_t> index;
+    size_t last = 0;
+    LineWriter writer(out);
+    bool written = true;
+    PlaceTable::scanRows(db, table, [&](const PlaceRowView& row) {
+        auto matches = [&row](const QuotedCategory& known) {
+            return known.stored.size() == row.categoryLength
+                && std::memcmp(known.stored.constData(), row.category, size_t(row.categoryLength)) == 0;
+        };
+        if (last >= categories.size() || !matches(categories[last])) {
+            if (categories.size() <= kScannedCategories) {
+                last = 0;
+                while (last < categories.size() && !matches(categories[last]))
+                    ++last;
+            } else {
+                last = index.value(QByteArray::fromRawData(row.category, row.categoryLength), categories.size());
+            }
+            if (last == categories.size()) {
+                const QByteArray stored(row.category, row.categoryLength);
+                QBuffer quoted;
+                quoted.open(QIODevice::WriteOnly);
+                LineWriter quoting(quoted, LineWriter::kSmallBuffer);
+                quoting.quoted(QString::fromUtf8(stored).toUtf8());
+                quoting.finish();
+                categories.push_back({ stored, quoted.data() });
+                index.insert(stored, last);
+            }
+        }
+        writer.put('"');
+        writer.day(row.day);
+        writer.put("\",");
+        writer.put(categories[last].quoted);
+        writer.put(',');
+        if (keptAsIsByQString(row.note, row.noteLength))
+            writer.quoted(row.note, row.noteLength);
+        else
+            writer.quoted(QString::fromUtf8(row.note, row.noteLength).toUtf8());
+        writer.put(",\"");
+        writer.number(row.paidOut);
+        writer.put("\",\"");
+        writer.number(row.received);
+        writer.put("\",\"");
+        if (row.taxFlag != PlaceTable::kNullTax)
+            writer.number(row.taxFlag);
+        writer.put('"');
+        written = writer.endLine();
+        return written;
+    });
+    return written && writer.finish();
+}
+
 bool writeRecurringExport(QIODevice& out, const QList<TableRow>& rows)
 {
     LineWriter writer(out);
@@ -292,17 +399,23 @@ ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& t
     // The table is opened (or read) before the file is touched, so a table that cannot be
     // read leaves no file behind; a failure later, while writing, is undone by QSaveFile.
     const bool fromMemory = kind == kExportPlace && shown.isOpen() && shown.name() == tableName;
-    // Another place is read whole, as the place shown was, so it exports the same.
-    PlaceTable other;
+    // Another place streams from the file row by row, read as the place shown was read, so
+    // it exports the same in bounded memory. It must be a place the file has before any
+    // output file is touched.
+    const bool fromFile = !fromMemory && kind == kExportPlace;
     QList<TableRow> recurring;
     if (!fromMemory && (kind == kExportPlace || kind == kExportRecurring)) {
         if (!db)
             return { false, QStringLiteral("データベースが開かれていないため、「%1」を出力できません。").arg(tableName) };
         try {
-            if (kind == kExportPlace)
-                other.open(*db, tableName);
-            else
+            if (kind == kExportPlace) {
+                if (isFixedTableName(tableName) || !tableExists(*db, tableName))
+                    throw DatabaseError(QStringLiteral("場所「%1」のテーブルがありません。").arg(tableName));
+                if (columnNames(*db, tableName).size() < 7)
+                    throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません。").arg(tableName));
+            } else {
                 recurring = readTable(*db, tableName);
+            }
         } catch (const DatabaseError& error) {
             return { false, readFailure(tableName, error) };
         }
@@ -316,8 +429,8 @@ ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& t
     try {
         if (written && fromMemory)
             written = writePlaceExport(file, shown);
-        else if (written && other.isOpen())
-            written = writePlaceExport(file, other);
+        else if (written && fromFile)
+            written = writePlaceExport(file, *db, tableName);
         else if (written && kind == kExportRecurring)
             written = writeRecurringExport(file, recurring);
     } catch (const DatabaseError& error) {

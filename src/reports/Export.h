@@ -38,6 +38,9 @@ QStringList recurringExportValues(const QVariantList& fields);
 
 // Every entry of a place, in stored order. False when the device refused a write.
 bool writePlaceExport(QIODevice& out, const PlaceTable& table);
+// Every entry of the named place, streamed from the file in stored order: the same bytes as
+// the place written from memory. Throws DatabaseError when the place cannot be read.
+bool writePlaceExport(QIODevice& out, Database& db, const QString& table);
 // Every recurring item, in stored order.
 bool writeRecurringExport(QIODevice& out, const QList<TableRow>& rows);
 

@@ -288,3 +288,37 @@ TEST(Export, FailuresAreReportedAndLeaveTheOlderFile)
     EXPECT_TRUE(exportTable(nullptr, place, QStringLiteral("現金"), kExportPlace, older).ok);
     EXPECT_EQ(fileBytes(older), kExportByteOrderMark);
 }
+
+// A place that is not shown streams from the file; whatever bytes its texts hold, the file
+// written must be the one the place gives when it is shown.
+TEST(Export, APlaceStreamedFromTheFileWritesWhatItWouldWhenShown)
+{
+    TestSupport::TempLedger ledger;
+    auto db = ledger.open();
+    const char* const notes[] = {
+        "X'E697A5E69CAC'",         // 日本, well formed
+        "X'F09F92B4'",             // 💴, four bytes
+        "X'EFBBBFE5898D'",         // a byte-order mark in front
+        "X'C0AF'",                 // overlong
+        "X'EDA080'",               // a surrogate
+        "X'E697'",                 // cut short
+        "X'FF41'",                 // no UTF-8 at all
+        "X'22E3808022'",           // quotes round an ideographic space
+        "NULL",
+    };
+    for (const char* note : notes)
+        db->execute(QStringLiteral("INSERT INTO \"現金\" (\"日付\", \"費目\", \"摘要\", \"出金\", \"入金\", \"税金\") "
+                                   "VALUES ('2026-05-01', CAST(X'E9A39FC0AF' AS TEXT), CAST(%1 AS TEXT), 1.5, NULL, 7)")
+                        .arg(QString::fromLatin1(note)));
+    PlaceTable shown;
+    shown.open(*db, QStringLiteral("現金"));
+    QBuffer fromMemory;
+    fromMemory.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writePlaceExport(fromMemory, shown));
+
+    QBuffer fromFile;
+    fromFile.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writePlaceExport(fromFile, *db, QStringLiteral("現金")));
+    EXPECT_EQ(fromFile.data(), fromMemory.data());
+    EXPECT_EQ(fromFile.data().count('\n'), qsizetype(std::size(notes)));
+}
