@@ -366,6 +366,50 @@ void BM_DeleteTicked1000(benchmark::State& state)
     }
 }
 
+// 1,000 ticked entries of this year deleted with the 削除 button, then 編集 → 元に戻す:
+// the rows written back by ID, the shown place following them in memory, the list and
+// the totals. The undo is timed; delete_ms is the median of the deletion before it, for
+// comparison. Each undo leaves the place as it was, so the iterations need no reread.
+void BM_DeleteThenUndo1000(benchmark::State& state)
+{
+    const LedgerCopy copy(largeLedgerDir(int(state.range(0))));
+    auto app = startIn(copy.dir());
+    mainform& window = *app->main;
+    showWholeYear(window);
+    const int listed = listedRows(window);
+    if (listed < 1000) {
+        state.SkipWithError("fewer than 1,000 entries this year");
+        return;
+    }
+    std::vector<double> deletions;
+    {
+        Timed timed(state);
+        for (auto _ : state) {
+            for (int i = 0; i < 1000; ++i)
+                window.listModel->setChecked(int(qint64(i) * listed / 1000), true);
+            settle();
+            const auto start = std::chrono::steady_clock::now();
+            window.Command3->click();
+            settle();
+            deletions.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            const int left = listedRows(window);
+
+            timed.measure([&] {
+                window.undo->trigger();
+                settle();
+            });
+            if (left != listed - 1000 || listedRows(window) != listed) {
+                state.SkipWithError("the ticked entries were not deleted and put back");
+                break;
+            }
+        }
+    }
+    if (!deletions.empty()) {
+        std::sort(deletions.begin(), deletions.end());
+        state.counters["delete_ms"] = deletions[deletions.size() / 2] * 1000.0;
+    }
+}
+
 // Another place than the one shown, of the same size, written to a file.
 void BM_ExportOtherPlace(benchmark::State& state)
 {
@@ -411,6 +455,7 @@ BENCHMARK(BM_SaveNewEntry)->Apply(sizes);
 BENCHMARK(BM_SaveChangedEntry)->Apply(sizes);
 // Each iteration's restore reads the place again, so the count is fixed.
 BENCHMARK(BM_DeleteTicked1000)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_DeleteThenUndo1000)->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_Refresh)->Apply(sizes);
 BENCHMARK(BM_MonthChange)->Apply(sizes);
 BENCHMARK(BM_CategoryChange)->Apply(sizes);

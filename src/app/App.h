@@ -3,6 +3,7 @@
 // reached through here. One App per run, created by Main.
 
 #include "core/RunState.h"
+#include "core/UndoLog.h"
 
 #include <QPointer>
 #include <QString>
@@ -28,6 +29,8 @@ public:
     App& operator=(const App&) = delete;
 
     RunState state;
+    // The changes of this run that 編集 → 元に戻す and やり直し take back and make again.
+    UndoLog undoLog;
 
     // The main window lives as long as the run; the others are made on first use and
     // destroyed when they are unloaded.

@@ -11,6 +11,7 @@
 #include "entry/calendar.h"
 #include "entry/input_data.h"
 #include "ledger/LedgerProcedures.h"
+#include "ledger/UndoProcedures.h"
 #include "ledger/mainform.h"
 #include "recurring/list_form1.h"
 #include "reports/out_set.h"
@@ -127,8 +128,12 @@ bool RestoreFromBackup(App& app, const QString& backupPath)
     } catch (const DatabaseError& error) {
         tell(parent, error.message(), QMessageBox::Warning);
     }
-    if (replaced)
+    if (replaced) {
         Backup::prune(ledgerPath, saved);
+        // The changes of this run belong to the ledger that was replaced.
+        app.undoLog.clear();
+        UpdateUndoMenu(app);
+    }
     showLedgerAgain(app);
     if (replaced) {
         tell(parent,

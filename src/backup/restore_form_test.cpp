@@ -236,6 +236,8 @@ TEST(RestoreWindow, RestoringPutsTheBackupBackKeepsTheWayBackAndShowsItEverywher
     insertRow(run.db(), kCash, { { 0, kToday }, { 3, 777 } });
     ASSERT_EQ(addPlace(run.db(), QStringLiteral("銀行")), AddPlaceResult::Added);
     FillPlaceLists(*run.app);
+    AddCategory(*run.app, QStringLiteral("食費"));
+    ASSERT_TRUE(run.window().undo->isEnabled());
     run.window().toolsetting_Click();
     ASSERT_TRUE(run.app->settingAll);
     ASSERT_EQ(3, run.window().listModel->rowCount());
@@ -278,6 +280,9 @@ TEST(RestoreWindow, RestoringPutsTheBackupBackKeepsTheWayBackAndShowsItEverywher
     EXPECT_EQ(panelsBackedUp, run.panels());
     EXPECT_FALSE(run.app->settingAll);
     EXPECT_FALSE(run.window().findChild<restore_form*>());
+    // The run's changes belonged to the ledger that was replaced: none is offered to undo.
+    EXPECT_FALSE(run.window().undo->isEnabled());
+    EXPECT_EQ(run.window().undo->text(), QStringLiteral("元に戻す"));
     // The run still holds its ledger.
     QLockFile other(run.app->state.lockPath());
     EXPECT_FALSE(other.tryLock(0));

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Main.h"
 #include "app/UiSupport.h"
+#include "ledger/UndoProcedures.h"
 #include "ledger/mainform.h"
 
 #include <QSignalBlocker>
@@ -27,7 +28,12 @@ AddPlaceResult AddPlace(App& app, const QString& name)
 {
     ConnectAgain(app); // the file may have been busy at start-up; on failure db() says why
     try {
-        return addPlace(app.state.db(), name);
+        Database& db = app.state.db();
+        UndoCapture capture = watchPlaceAdded(db, catalogName(name));
+        const AddPlaceResult result = addPlace(db, name);
+        if (result == AddPlaceResult::Added)
+            RecordChange(app, capture);
+        return result;
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("場所「%1」を追加できませんでした。").arg(name), error);
         return AddPlaceResult::StorageFailed;
@@ -39,7 +45,16 @@ void DeletePlace(App& app, const QString& name)
     if (app.state.place.isOpen() && catalogName(app.state.place.name()) == catalogName(name))
         app.state.place.close();
     try {
-        deletePlace(app.state.db(), name);
+        Database& db = app.state.db();
+        // Every table the name may stand for; those left as they were are not kept.
+        QStringList tables;
+        for (const QString& stored : placeNames(db)) {
+            if (catalogName(stored) == catalogName(name) && !tables.contains(stored))
+                tables << stored;
+        }
+        UndoCapture capture = watchPlaceRemoved(db, catalogName(name), tables);
+        if (deletePlace(db, name) > 0)
+            RecordChange(app, capture);
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("場所「%1」を削除できませんでした。").arg(name), error);
     }
@@ -60,10 +75,15 @@ void FillPlaceLists(App& app)
 void AddCategory(App& app, const QString& name)
 {
     try {
+        Database& db = app.state.db();
+        UndoCapture capture = watchCategoryAdded(db, catalogName(name));
         // A name already listed needs no word: the list shows it.
-        if (addCategory(app.state.db(), name) == AddCategoryResult::Empty)
+        const AddCategoryResult result = addCategory(db, name);
+        if (result == AddCategoryResult::Empty)
             Ui::showMessage({ app.main.get(), QStringLiteral("費目の名前を入力してください。空白だけの名前は登録できません。"),
                               QStringLiteral("注意"), QMessageBox::Ok, QMessageBox::Warning });
+        if (result == AddCategoryResult::Added)
+            RecordChange(app, capture);
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("費目「%1」を追加できませんでした。").arg(name), error);
     }
@@ -72,7 +92,10 @@ void AddCategory(App& app, const QString& name)
 void DeleteCategory(App& app, const QString& name)
 {
     try {
-        deleteCategory(app.state.db(), name);
+        Database& db = app.state.db();
+        UndoCapture capture = watchCategoryRemoved(db, catalogName(name));
+        if (deleteCategory(db, name) > 0)
+            RecordChange(app, capture);
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("費目「%1」を削除できませんでした。").arg(name), error);
     }

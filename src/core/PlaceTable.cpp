@@ -594,3 +594,163 @@ void PlaceTable::normalizeTaxFlags(Database& db, const QList<qsizetype>& rows)
     for (const qsizetype row : rows)
         setTax(size_t(row), 0);
 }
+
+namespace {
+qint64 dayFromValue(const QVariant& value)
+{
+    if (value.isNull())
+        return PlaceTable::kNoDay;
+    const QByteArray text = value.toString().toUtf8();
+    return dayFromText(text.constData(), int(text.size()));
+}
+
+double amountFromValue(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nan("");
+    if (value.typeId() == QMetaType::QString)
+        return leadingNumber(value.toString());
+    return value.toDouble();
+}
+
+int taxFromValue(const QVariant& value)
+{
+    if (value.isNull())
+        return PlaceTable::kNullTax;
+    const qint64 stored = value.typeId() == QMetaType::Double ? qint64(value.toDouble()) : value.toLongLong();
+    return int(std::clamp<qint64>(stored, qint64(INT_MIN) + 1, INT_MAX));
+}
+} // namespace
+
+void PlaceTable::putBackRows(const QList<QVariantList>& rows)
+{
+    if (!m_open || rows.isEmpty())
+        return;
+    struct Row {
+        qint64 day;
+        quint32 category;
+        QByteArray note;
+        double paidOut, received;
+        int tax;
+        qint64 id;
+    };
+    // A sorted ledger (the usual case) tells an ID's absence by a binary search; only a file
+    // edited out of order needs the scan of indexOfId().
+    const bool sorted = std::is_sorted(m_ids.begin(), m_ids.end());
+    auto rowOf = [&](qint64 id) -> qsizetype {
+        if (!sorted)
+            return indexOfId(id);
+        const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+        return it != m_ids.end() && *it == id ? qsizetype(it - m_ids.begin()) : -1;
+    };
+    std::vector<Row> added;
+    bool totalsExact = true;
+    for (const QVariantList& values : rows) {
+        if (values.size() < 7)
+            continue;
+        const QByteArray category = values.at(1).isNull() ? QByteArray() : values.at(1).toString().toUtf8();
+        Row row { dayFromValue(values.at(0)), internCategoryUtf8(category.constData(), int(category.size())),
+                  values.at(2).isNull() ? QByteArray() : values.at(2).toString().toUtf8(), amountFromValue(values.at(3)),
+                  amountFromValue(values.at(4)), taxFromValue(values.at(5)), values.at(6).toLongLong() };
+        const qsizetype existing = rowOf(row.id);
+        if (existing < 0) {
+            added.push_back(std::move(row));
+            continue;
+        }
+        setDay(size_t(existing), row.day);
+        m_categories[size_t(existing)] = row.category;
+        m_noteOffsets[size_t(existing)] = quint32(m_notes.size());
+        m_noteLengths[size_t(existing)] = quint32(row.note.size());
+        m_notes.insert(m_notes.end(), row.note.constData(), row.note.constData() + row.note.size());
+        totalsExact = takeFromTotals(existing) && totalsExact;
+        m_paidOut[size_t(existing)] = row.paidOut;
+        m_received[size_t(existing)] = row.received;
+        setTax(size_t(existing), row.tax);
+        m_paidOutTotal.add(row.paidOut);
+        m_receivedTotal.add(row.received);
+    }
+    std::sort(added.begin(), added.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+
+    // One pass from the back: every row moves at most once, however many come back.
+    const size_t oldCount = m_ids.size();
+    const size_t newCount = oldCount + added.size();
+    m_days.resize(newCount);
+    m_categories.resize(newCount);
+    m_noteOffsets.resize(newCount);
+    m_noteLengths.resize(newCount);
+    m_paidOut.resize(newCount);
+    m_received.resize(newCount);
+    m_tax.resize(newCount);
+    m_ids.resize(newCount);
+    size_t from = oldCount, to = newCount, next = added.size();
+    while (next > 0) {
+        const Row& row = added[next - 1];
+        if (from > 0 && m_ids[from - 1] > row.id) {
+            --from;
+            --to;
+            m_days[to] = m_days[from];
+            m_categories[to] = m_categories[from];
+            m_noteOffsets[to] = m_noteOffsets[from];
+            m_noteLengths[to] = m_noteLengths[from];
+            m_paidOut[to] = m_paidOut[from];
+            m_received[to] = m_received[from];
+            m_tax[to] = m_tax[from];
+            m_ids[to] = m_ids[from];
+            continue;
+        }
+        --to;
+        --next;
+        setDay(to, row.day);
+        m_categories[to] = row.category;
+        m_noteOffsets[to] = quint32(m_notes.size());
+        m_noteLengths[to] = quint32(row.note.size());
+        m_notes.insert(m_notes.end(), row.note.constData(), row.note.constData() + row.note.size());
+        m_paidOut[to] = row.paidOut;
+        m_received[to] = row.received;
+        m_ids[to] = row.id;
+        setTax(to, row.tax);
+        m_paidOutTotal.add(row.paidOut);
+        m_receivedTotal.add(row.received);
+    }
+    if (!totalsExact)
+        refoldTotals();
+    m_outOfOrder = 0;
+    for (size_t row = 1; row < m_days.size(); ++row)
+        m_outOfOrder += outOfOrderAt(row);
+}
+
+void PlaceTable::forgetIds(const QSet<qint64>& ids)
+{
+    if (!m_open || ids.isEmpty())
+        return;
+    bool totalsExact = true;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_ids.size(); ++i) {
+        if (ids.contains(m_ids[i])) {
+            totalsExact = takeFromTotals(qsizetype(i)) && totalsExact;
+            continue;
+        }
+        m_days[kept] = m_days[i];
+        m_categories[kept] = m_categories[i];
+        m_noteOffsets[kept] = m_noteOffsets[i];
+        m_noteLengths[kept] = m_noteLengths[i];
+        m_paidOut[kept] = m_paidOut[i];
+        m_received[kept] = m_received[i];
+        m_tax[kept] = m_tax[i];
+        m_ids[kept] = m_ids[i];
+        ++kept;
+    }
+    m_days.resize(kept);
+    m_categories.resize(kept);
+    m_noteOffsets.resize(kept);
+    m_noteLengths.resize(kept);
+    m_paidOut.resize(kept);
+    m_received.resize(kept);
+    m_tax.resize(kept);
+    m_ids.resize(kept);
+    if (!totalsExact)
+        refoldTotals();
+    m_outOfOrder = 0;
+    for (size_t row = 1; row < m_days.size(); ++row)
+        m_outOfOrder += outOfOrderAt(row);
+}

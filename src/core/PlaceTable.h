@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <cmath>
 #include <functional>
@@ -121,6 +122,12 @@ public:
     void normalizeTaxFlags(Database& db, const QList<qsizetype>& rows);
 
     static constexpr qint64 kNoDay = std::numeric_limits<qint64>::min();
+
+    // The memory following a change the file has already stored in a unit of its own (an
+    // undo or redo): rows put back or changed, as stored (columns by ordinal, the ID at 6),
+    // each at its ID's place in the stored order; and rows gone. Nothing is read again.
+    void putBackRows(const QList<QVariantList>& rows);
+    void forgetIds(const QSet<qint64>& ids);
 
 private:
     void refuseUnlessWritable() const;

@@ -9,9 +9,11 @@
 #include "entry/calendar.h"
 #include "entry/input_data.h"
 #include "ledger/LedgerProcedures.h"
+#include "ledger/UndoProcedures.h"
 #include "ledger/mainform.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -208,15 +210,19 @@ bool SaveEntry(App& app)
         return false;
     }
     const EntryValues& values = *reading.values;
+    std::optional<UndoCapture> capture;
     try {
         if (mode == kNewEntry) {
             PlaceTable& place = app.state.place;
             if (!place.isOpen() && !openPlaceToSaveInto(app, editor))
                 return false;
-            place.append(app.state.db(), values);
+            capture.emplace(watchNewEntry(app.state.db(), place.name()));
+            const qint64 id = place.append(app.state.db(), values);
+            capture->rowsAdded(place.name(), { id });
         } else if (mode == kExistingEntry && editor->openedEntry) {
             const EntryRef entry = *editor->openedEntry;
             PlaceTable& place = app.state.place;
+            capture.emplace(watchEditedEntry(app.state.db(), entry.place, entry.id));
             // The shown place may have changed since the entry was opened: the entry is
             // written where it lives, never into whatever row the shown place has now.
             const bool found = place.isOpen() && place.name() == entry.place
@@ -237,7 +243,11 @@ bool SaveEntry(App& app)
         tellNotSaved(editor, QStringLiteral("データを保存できませんでした。\n") + error.message());
         return false;
     }
-    // Only a stored entry registers its category: a refused save leaves the list alone.
+    // Only a stored entry registers its category: a refused save leaves the list alone. The
+    // category it registers is taken back with it.
+    const size_t undoMark = app.undoLog.undoCount();
     registerCategory(app, values.category);
+    if (capture)
+        RecordChange(app, *capture, undoMark);
     return true;
 }

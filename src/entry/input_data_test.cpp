@@ -881,3 +881,35 @@ TEST_F(EntryEditor, APlaceThatCannotBeWrittenIsToldAndTheTypedTextStays)
 }
 
 } // namespace
+
+TEST_F(EntryEditor, ANewEntryGoesBackWithTheCategoryItRegisteredAndAnEditGoesBackExactly)
+{
+    seed(kCash, { { "2024/5/20", "収入", "給料", 0, 1200.5, 1 } }); // stored in an older form
+    addCategories({ QStringLiteral("収入") });
+    start();
+    const QList<TableRow> seeded = stored(kCash);
+
+    doubleClick(emptyPoint());
+    typeCategory(QStringLiteral("外食"));
+    type(editor()->Text1[1], QStringLiteral("800"));
+    clickOk();
+    ASSERT_EQ(stored(kCash).size(), 2);
+    ASSERT_EQ(categories(), (QStringList { QStringLiteral("収入"), QStringLiteral("外食") }));
+    EXPECT_EQ(app->main->undo->text(), QStringLiteral("元に戻す: 新しいデータ"));
+    app->main->undo->trigger();
+    EXPECT_EQ(stored(kCash).size(), 1);
+    EXPECT_EQ(categories(), QStringList { QStringLiteral("収入") }) << "the category goes with the entry, in one undo";
+    EXPECT_EQ(itemsOf(app->main->Combo3), (QStringList { QStringLiteral("全費目"), QStringLiteral("収入") }));
+    EXPECT_FALSE(app->main->undo->isEnabled());
+
+    clickRow(0);
+    ASSERT_NE(editor(), nullptr);
+    type(editor()->Text1[0], QStringLiteral("賞与"));
+    clickOk();
+    ASSERT_NE(stored(kCash)[0].values, seeded[0].values);
+    EXPECT_EQ(app->main->undo->text(), QStringLiteral("元に戻す: データの修正"));
+    app->main->undo->trigger();
+    EXPECT_EQ(stored(kCash)[0].values, seeded[0].values);
+    EXPECT_EQ(app->main->listModel->rowCount(), 1);
+    EXPECT_TRUE(messages.requests().isEmpty());
+}

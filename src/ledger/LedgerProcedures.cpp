@@ -7,6 +7,7 @@
 #include "core/Tables.h"
 #include "app/UiSupport.h"
 #include "ledger/LedgerListModel.h"
+#include "ledger/UndoProcedures.h"
 #include "ledger/mainform.h"
 
 #include <QSignalBlocker>
@@ -138,7 +139,9 @@ void DeleteCheckedEntries(App& app)
     const QList<qint64> ids = app.main->listModel->checkedIds();
     if (!ids.isEmpty() && app.state.place.isOpen()) {
         try {
+            UndoCapture capture = watchDeletedEntries(app.state.db(), app.state.place.name(), ids);
             app.state.place.removeIds(app.state.db(), QSet<qint64>(ids.begin(), ids.end()));
+            RecordChange(app, capture);
         } catch (const DatabaseError& error) {
             Ui::showMessage({ app.main.get(), QStringLiteral("チェックされた項目を削除できませんでした。\n") + error.message(),
                               QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });

@@ -314,3 +314,67 @@ TEST_F(LedgerWindow, ATotalTooWideForItsPanelIsShownWholeInItsTip)
     window().setPanelText(1, QStringLiteral("0円"));
     EXPECT_EQ(tipAfterHover(), QStringLiteral("全体の支出合計"));
 }
+
+TEST_F(LedgerWindow, UndoAndRedoOfDeletedEntriesFollowTheMenuListAndTotals)
+{
+    const QStringList startPanels = panelTexts();
+    EXPECT_FALSE(window().undo->isEnabled());
+    EXPECT_FALSE(window().redo->isEnabled());
+    EXPECT_EQ(window().undo->text(), QStringLiteral("元に戻す"));
+    EXPECT_EQ(window().redo->text(), QStringLiteral("やり直し"));
+
+    tick(0);
+    tick(1);
+    window().Command3->click();
+    ASSERT_EQ(window().listModel->rowCount(), 0);
+    EXPECT_TRUE(window().undo->isEnabled());
+    EXPECT_EQ(window().undo->text(), QStringLiteral("元に戻す: 2 件の削除"));
+    EXPECT_FALSE(window().redo->isEnabled());
+
+    window().undo->trigger();
+    EXPECT_EQ(listedColumn(LedgerListModel::Category), QStringList({ "食費", "給料" }));
+    EXPECT_EQ(panelTexts(), startPanels);
+    EXPECT_FALSE(window().undo->isEnabled());
+    EXPECT_EQ(window().undo->text(), QStringLiteral("元に戻す"));
+    EXPECT_TRUE(window().redo->isEnabled());
+    EXPECT_EQ(window().redo->text(), QStringLiteral("やり直し: 2 件の削除"));
+    auto db = ledger.open();
+    EXPECT_EQ(readTable(*db, QStringLiteral("現金")).size(), 5);
+
+    window().redo->trigger();
+    EXPECT_EQ(window().listModel->rowCount(), 0);
+    EXPECT_EQ(readTable(*db, QStringLiteral("現金")).size(), 3);
+    window().undo->trigger();
+    ASSERT_EQ(window().listModel->rowCount(), 2);
+
+    // Another program changes a row that came back: making the deletion again is refused,
+    // told, and stays offered; the list and the file stay as they are.
+    db->execute(QStringLiteral("UPDATE \"現金\" SET \"摘要\" = 'よそ' WHERE rowid = 1"));
+    TestSupport::MessageRecorder messages;
+    window().redo->trigger();
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests()[0].text.startsWith(QStringLiteral("「2 件の削除」をやり直せませんでした。"))) << messages.requests()[0].text.toStdString();
+    EXPECT_EQ(readTable(*db, QStringLiteral("現金")).size(), 5);
+    EXPECT_EQ(window().listModel->rowCount(), 2);
+    EXPECT_TRUE(window().redo->isEnabled());
+    EXPECT_EQ(window().redo->text(), QStringLiteral("やり直し: 2 件の削除"));
+}
+
+TEST_F(LedgerWindow, ARemovedPlaceComesBackWithItsEntriesAndAnAddedOneGoes)
+{
+    DeletePlace(*app, QStringLiteral("銀行"));
+    FillPlaceLists(*app);
+    ASSERT_EQ(window().Combo4->count(), 1);
+    ASSERT_EQ(AddPlace(*app, QStringLiteral("財布")), AddPlaceResult::Added);
+    FillPlaceLists(*app);
+    EXPECT_EQ(window().undo->text(), QStringLiteral("元に戻す: 場所「財布」の追加"));
+
+    window().undo->trigger();
+    EXPECT_EQ(window().Combo4->findText(QStringLiteral("財布")), -1);
+    EXPECT_EQ(window().undo->text(), QStringLiteral("元に戻す: 場所「銀行」の削除"));
+    window().undo->trigger();
+    ASSERT_EQ(window().Combo4->findText(QStringLiteral("銀行")), 1);
+    window().Combo4->setCurrentIndex(1);
+    EXPECT_EQ(listedColumn(LedgerListModel::Category), QStringList({ "預金" }));
+    EXPECT_EQ(window().redo->text(), QStringLiteral("やり直し: 場所「銀行」の削除"));
+}

@@ -15,6 +15,7 @@
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerProcedures.h"
 #include "ledger/SecondClickGuard.h"
+#include "ledger/UndoProcedures.h"
 #include "reports/ReportProcedures.h"
 #include "settings/setting_all.h"
 
@@ -211,6 +212,13 @@ void mainform::buildMenus()
     separator(chanmenu, "bar3");
     view = action(chanmenu, "view", QStringLiteral("再表示"));
     view->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    separator(chanmenu, "barUndo");
+    undo = action(chanmenu, "undo", QStringLiteral("元に戻す"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setEnabled(false);
+    redo = action(chanmenu, "redo", QStringLiteral("やり直し"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redo->setEnabled(false);
 
     toolmenu = menuBar()->addMenu(QStringLiteral("ツール"));
     toolmenu->setObjectName(QStringLiteral("toolmenu"));
@@ -234,6 +242,8 @@ void mainform::buildMenus()
     connect(checkdel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(datadel, &QAction::triggered, this, &mainform::checkdel_Click);
     connect(view, &QAction::triggered, this, &mainform::view_Click);
+    connect(undo, &QAction::triggered, this, &mainform::undo_Click);
+    connect(redo, &QAction::triggered, this, &mainform::redo_Click);
     connect(helpfile, &QAction::triggered, this, &mainform::helpfile_Click);
     connect(kestohp, &QAction::triggered, this, &mainform::kestohp_Click);
     connect(vecsoft, &QAction::triggered, this, &mainform::vecsoft_Click);
@@ -432,6 +442,16 @@ void mainform::checkdel_Click()
 void mainform::view_Click()
 {
     fullRefresh();
+}
+
+void mainform::undo_Click()
+{
+    UndoLastChange(m_app);
+}
+
+void mainform::redo_Click()
+{
+    RedoLastChange(m_app);
 }
 
 void mainform::end_Click()

@@ -50,6 +50,8 @@ public:
     QMenu* chanmenu;
     QAction* checkdel;
     QAction* view;
+    QAction* undo;
+    QAction* redo;
     QMenu* toolmenu;
     QAction* toolsyukei;
     QAction* datadel;
@@ -81,6 +83,8 @@ public:
     void Command3_Click();
     void checkdel_Click();
     void view_Click();
+    void undo_Click();
+    void redo_Click();
     void end_Click();
     void ListView1_ItemClick(const QModelIndex& item);
     void ListView1_MouseUp();

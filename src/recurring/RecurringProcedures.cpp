@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "core/Clock.h"
 #include "app/UiSupport.h"
+#include "ledger/UndoProcedures.h"
 #include "ledger/mainform.h"
 #include "recurring/list_form1.h"
 #include "settings/setting_all.h"
@@ -63,7 +64,10 @@ bool AddRecurringEntry(App& app, RecurringTable& table, const RecurringItem& ite
     if (item.amount == 0)
         return false;
     try {
-        table.add(app.state.db(), item);
+        Database& db = app.state.db();
+        UndoCapture capture = watchRecurringAdded(db);
+        table.add(db, item);
+        RecordChange(app, capture);
         return true;
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("定期収支を登録できませんでした。"), error);
@@ -102,7 +106,10 @@ void DeleteCheckedRecurring(App& app, RecurringTable& table)
     if (ids.isEmpty())
         return;
     try {
-        table.removeIds(app.state.db(), ids);
+        Database& db = app.state.db();
+        UndoCapture capture = watchRecurringRemoved(db, ids.size());
+        table.removeIds(db, ids);
+        RecordChange(app, capture);
     } catch (const DatabaseError& error) {
         tellFailure(app, QStringLiteral("チェックされた定期収支を削除できませんでした。何も削除していません。"), error);
     }

@@ -485,3 +485,38 @@ TEST_F(SettingDialog, ClearEmptiesTheRecurringInputAndGrowthRateFollowsItsSwitch
 }
 
 } // namespace
+
+TEST_F(SettingDialog, UndoAndRedoOfRecurringItemsAndCategoriesShowInTheOpenWindows)
+{
+    setting_all* dialog = open();
+    for (const char* amount : { "100", "200" }) {
+        fillRecurring(dialog, QString::fromLatin1(amount));
+        QTest::mouseClick(dialog->Command3, Qt::LeftButton);
+    }
+    dialog->Check1->setChecked(true);
+    QTreeWidget* list = app->listForm1->ListView1;
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(dialog->Command4, Qt::LeftButton);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(app->main->undo->text(), QStringLiteral("元に戻す: 1 件の定期収支の削除"));
+
+    app->main->undo->trigger();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("100"));
+    EXPECT_EQ(recurringRows().size(), 2);
+    EXPECT_EQ(app->main->undo->text(), QStringLiteral("元に戻す: 定期収支の登録"));
+    app->main->undo->trigger();
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    app->main->redo->trigger();
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog->recurringTable.rows().size(), 2) << "the dialog's table follows too";
+
+    dialog->Text7->setText(QStringLiteral("食費"));
+    QTest::mouseClick(dialog->Command6, Qt::LeftButton);
+    ASSERT_EQ(entries(dialog->List1), (QStringList { QStringLiteral("全費目"), QStringLiteral("食費") }));
+    EXPECT_FALSE(app->main->redo->isEnabled()) << "a new change ends what could be made again";
+    app->main->undo->trigger();
+    EXPECT_EQ(entries(dialog->List1), QStringList { QStringLiteral("全費目") });
+    EXPECT_TRUE(entries(dialog->List3).isEmpty());
+    EXPECT_EQ(entries(app->main->Combo3), QStringList { QStringLiteral("全費目") });
+}
