@@ -30,6 +30,7 @@
 #include "ledger/LedgerProcedures.h"
 #include "ledger/mainform.h"
 #include "reports/Export.h"
+#include "reports/household_form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -444,6 +445,26 @@ void BM_AllSixTotals(benchmark::State& state)
     }
 }
 
+// 全体の残高 opened from the menu to its painted list: the place shown summed from memory,
+// every other place read from the file. Arguments: places, entries in each.
+void BM_HouseholdOpen(benchmark::State& state)
+{
+    auto app = startIn(householdLedgerDir(int(state.range(0)), int(state.range(1))));
+    Timed timed(state);
+    for (auto _ : state) {
+        timed.measure([&] {
+            ShowHousehold(*app);
+            settle();
+        });
+        auto* window = app->main->findChild<household_form*>();
+        if (!window || window->list->topLevelItemCount() != state.range(0) + 1) {
+            state.SkipWithError("the household list is not complete");
+            break;
+        }
+        window->hide();
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(32767)->Arg(1000000)->Arg(5000000)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -461,6 +482,7 @@ BENCHMARK(BM_MonthChange)->Apply(sizes);
 BENCHMARK(BM_CategoryChange)->Apply(sizes);
 BENCHMARK(BM_ExportOtherPlace)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_AllSixTotals)->Apply(sizes);
+BENCHMARK(BM_HouseholdOpen)->Args({ 10, 100000 })->Args({ 1, 1000000 })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The offscreen platform's notes that it cannot raise or size a window, once per editor
 // opened, would bury the results.

@@ -17,6 +17,7 @@
 #include "ledger/SecondClickGuard.h"
 #include "ledger/UndoProcedures.h"
 #include "reports/ReportProcedures.h"
+#include "reports/household_form.h"
 #include "settings/setting_all.h"
 
 #include <QCloseEvent>
@@ -226,6 +227,9 @@ void mainform::buildMenus()
     datadel = action(toolmenu, "datadel", QStringLiteral("チェックされているデータを削除"));
     separator(toolmenu, "bar1");
     toolsetting = action(toolmenu, "toolsetting", QStringLiteral("各種設定"));
+    separator(toolmenu, "barHousehold");
+    toolhousehold = action(toolmenu, "toolhousehold", QStringLiteral("全体の残高"));
+    toolhousehold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 
     helpmenu = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     helpmenu->setObjectName(QStringLiteral("helpmenu"));
@@ -254,6 +258,7 @@ void mainform::buildMenus()
     connect(out, &QAction::triggered, this, &mainform::out_Click);
     connect(toolsyukei, &QAction::triggered, this, &mainform::toolsyukei_Click);
     connect(restore, &QAction::triggered, this, &mainform::restore_Click);
+    connect(toolhousehold, &QAction::triggered, this, &mainform::toolhousehold_Click);
 }
 
 QString mainform::panelText(int panel) const
@@ -562,4 +567,9 @@ void mainform::out_Click()
 void mainform::toolsyukei_Click()
 {
     ShowYearSummary(m_app);
+}
+
+void mainform::toolhousehold_Click()
+{
+    ShowHousehold(m_app);
 }

@@ -1,0 +1,118 @@
+#include "reports/Household.h"
+
+#include "catalog/Catalog.h"
+#include "core/PlaceTable.h"
+#include "core/TextRules.h"
+
+#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+void PlaceBalance::add(qint64 day, double paidOut, double received, qint64 monthStart, qint64 today)
+{
+    if (day != PlaceTable::kNoDay && day > today)
+        return;
+    balance.add(received);
+    balance.subtract(paidOut);
+    if (day != PlaceTable::kNoDay && day >= monthStart) {
+        monthIncome.add(received);
+        monthExpense.add(paidOut);
+    }
+}
+
+namespace {
+
+void scanPlace(Database& db, PlaceBalance& place, qint64 monthStart, qint64 today)
+{
+    try {
+        PlaceTable::scanRows(db, place.place, [&](const PlaceRowView& row) {
+            place.add(row.day, row.paidOut, row.received, monthStart, today);
+            return true;
+        });
+    } catch (const std::exception& error) {
+        place.problem = QString::fromUtf8(error.what());
+        place.balance = {};
+        place.monthIncome = {};
+        place.monthExpense = {};
+    }
+}
+
+} // namespace
+
+HouseholdBalances householdBalances(Database& db, const PlaceTable& shown, const QDate& today)
+{
+    const qint64 todayDay = today.toJulianDay();
+    const qint64 monthStart = QDate(today.year(), today.month(), 1).toJulianDay();
+    HouseholdBalances result;
+    QSet<QString> seen;
+    std::vector<qsizetype> fromFile;
+    for (const QString& name : placeNames(db)) {
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        PlaceBalance place;
+        place.place = name;
+        if (shown.isOpen() && shown.name() == name) {
+            for (qsizetype row = 0; row < shown.count(); ++row)
+                place.add(shown.julianDay(row), shown.paidOut(row), shown.received(row), monthStart, todayDay);
+        } else {
+            fromFile.push_back(result.places.size());
+        }
+        result.places << place;
+    }
+
+    // Places are read side by side, each helper thread on a read-only connection of its
+    // own; this thread reads on the caller's connection, so every place is read even when
+    // no other connection can be opened.
+    PlaceBalance* const places = result.places.data(); // detached once, before the threads
+    std::atomic<size_t> next { 0 };
+    auto readPlaces = [&](Database& connection) {
+        for (size_t i = next++; i < fromFile.size(); i = next++)
+            scanPlace(connection, places[fromFile[i]], monthStart, todayDay);
+    };
+    const size_t helpers = std::min(size_t(std::max(QThread::idealThreadCount(), 1) - 1), fromFile.size() > 0 ? fromFile.size() - 1 : 0);
+    std::vector<std::thread> threads;
+    const QString path = db.path();
+    for (size_t h = 0; h < helpers; ++h) {
+        threads.emplace_back([&readPlaces, path] {
+            try {
+                Database own = Database::openReadOnly(path);
+                readPlaces(own);
+            } catch (const std::exception&) {
+                // The caller's thread reads what this one could not.
+            }
+        });
+    }
+    readPlaces(db);
+    for (std::thread& thread : threads)
+        thread.join();
+
+    for (const PlaceBalance& place : std::as_const(result.places)) {
+        if (place.readable()) {
+            result.balance.add(place.balance);
+            result.monthIncome.add(place.monthIncome);
+            result.monthExpense.add(place.monthExpense);
+        } else {
+            ++result.unreadable;
+        }
+    }
+    return result;
+}
+
+QString groupedYenText(double amount)
+{
+    QString text = numberText(amount);
+    if (!text.contains(QLatin1Char('E'), Qt::CaseInsensitive)) {
+        const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+        qsizetype end = text.indexOf(QLatin1Char('.'));
+        if (end < 0)
+            end = text.size();
+        for (qsizetype at = end - 3; at > start; at -= 3)
+            text.insert(at, QLatin1Char(','));
+    }
+    return text + QStringLiteral("円");
+}
