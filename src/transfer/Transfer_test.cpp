@@ -83,16 +83,27 @@ TEST_F(TransferTest, WritesAPaidOutAndAReceivedEntryNamingTheOtherPlace)
     EXPECT_EQ(countOf(categoryNames(*db), QStringLiteral("振替")), 1);
 }
 
-// The destination refuses its entry: the source's entry, written first or last, goes too.
+// The second entry written is refused: the first one, already in the unit, goes too. The
+// shown place's entry is written last, so each case fails at the second write.
 TEST_F(TransferTest, AFailureAtTheSecondEntryLeavesNothingInEitherPlace)
 {
     struct Case {
-        QString from, to;
+        QString from, to, refusing;
+        bool shownOpen;
     };
-    for (const Case& c : { Case { kCash, kBank }, Case { kBank, kCash } }) {
-        SCOPED_TRACE(c.to.toStdString());
+    const Case cases[] = {
+        { kCash, kBank, kBank, false }, // neither shown: source first, destination second
+        { kBank, kCash, kCash, true }, // the destination is shown
+        { kCash, kBank, kCash, true }, // the source is shown
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.toStdString() + " -> " + c.to.toStdString());
+        if (c.shownOpen)
+            shown.open(*db, kCash);
+        else
+            shown.close();
         db->execute(QStringLiteral("CREATE TEMP TRIGGER refuse AFTER INSERT ON main.%1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                        .arg(quoteIdentifier(c.to)));
+                        .arg(quoteIdentifier(c.refusing)));
         EXPECT_THROW(writeTransfer(*db, shown, request(c.from, c.to, QStringLiteral("3000"))), DatabaseError);
         db->execute(QStringLiteral("DROP TRIGGER temp.refuse"));
 
