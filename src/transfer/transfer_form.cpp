@@ -116,7 +116,11 @@ void transfer_form::dateButton_Click()
     picker->setObjectName(QStringLiteral("calendarPopup"));
     picker->setWindowFlags(Qt::Popup);
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setGridVisible(true);
+    // As the entry editor's calendar: Japanese names, weeks from Sunday, no week numbers.
+    picker->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    picker->setFirstDayOfWeek(Qt::Sunday);
+    picker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    picker->setFixedSize(Twips::toPixels(2400), Twips::toPixels(2235));
     picker->setSelectedDate(m_date.isValid() ? m_date : Clock::today());
     // A click on a day (or Enter) chooses it and closes the calendar.
     connect(picker, &QCalendarWidget::clicked, this, [this, picker](const QDate& date) {
@@ -127,7 +131,6 @@ void transfer_form::dateButton_Click()
         setDate(date);
         picker->close();
     });
-    picker->adjustSize();
     picker->move(dateButton->mapToGlobal(QPoint(0, dateButton->height())));
     m_calendar = picker;
     picker->show();
