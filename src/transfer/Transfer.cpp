@@ -111,7 +111,7 @@ TransferIds writeTransfer(Database& db, PlaceTable& shown, const TransferRequest
 {
     const QString refusal = transferRefusal(db, shown, request);
     if (!refusal.isEmpty())
-        throw DatabaseError(refusal);
+        throw TransferRefused(refusal);
     const QString from = catalogName(request.from);
     const QString to = catalogName(request.to);
     const double amount = *typedAmount(request.amount.trimmed());

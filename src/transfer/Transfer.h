@@ -37,8 +37,14 @@ QString transferRefusal(Database& db, const PlaceTable& shown, const TransferReq
 // the category it may register. After it, the caller adds rowsAdded() for both IDs.
 UndoCapture watchTransfer(Database& db, const TransferRequest& request);
 
+// The transfer was refused before anything was written; the message is the user's.
+class TransferRefused : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // Writes both entries and registers "振替" as a category when it is missing, in one
 // transaction. An entry for the shown place goes through its ledger, so the memory follows;
-// on any failure nothing stays, in the file or in the memory. Throws DatabaseError, with the
-// refusal's text when transferRefusal() is not empty.
+// on any failure nothing stays, in the file or in the memory. Throws TransferRefused with
+// transferRefusal()'s text when it is not empty, DatabaseError when the file fails.
 TransferIds writeTransfer(Database& db, PlaceTable& shown, const TransferRequest& request);

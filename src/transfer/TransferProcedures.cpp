@@ -61,7 +61,7 @@ bool SaveTransfer(App& app, transfer_form& form)
 {
     Database* db = app.state.dbOrNull();
     if (!db) {
-        tellNotWritten(&form, QStringLiteral("家計簿のファイルが開かれていません。") + app.state.connectionError());
+        tellNotWritten(&form, QStringLiteral("家計簿のファイルが開かれていません。\n") + app.state.connectionError());
         return false;
     }
     TransferRequest request;
@@ -71,11 +71,6 @@ bool SaveTransfer(App& app, transfer_form& form)
     request.amount = form.amountBox->text();
     request.note = form.noteBox->text();
 
-    const QString refusal = transferRefusal(*db, app.state.place, request);
-    if (!refusal.isEmpty()) {
-        tellNotWritten(&form, refusal);
-        return false;
-    }
     bool categoryKnown = true;
     try {
         categoryKnown = categoryNames(*db).contains(kTransferCategory);
@@ -84,6 +79,9 @@ bool SaveTransfer(App& app, transfer_form& form)
         capture.rowsAdded(catalogName(request.from), { ids.source });
         capture.rowsAdded(catalogName(request.to), { ids.destination });
         RecordChange(app, capture);
+    } catch (const TransferRefused& refusal) {
+        tellNotWritten(&form, refusal.message());
+        return false;
     } catch (const DatabaseError& error) {
         tellNotWritten(&form, QStringLiteral("振替を記帳できませんでした。\n") + error.message());
         return false;

@@ -151,7 +151,7 @@ TEST_F(TransferTest, RefusesWithAMessageAndWritesNothing)
         try {
             writeTransfer(*db, shown, c.request);
             ADD_FAILURE() << "written";
-        } catch (const DatabaseError& error) {
+        } catch (const TransferRefused& error) {
             EXPECT_EQ(error.message(), refusal);
         }
     }
