@@ -16,6 +16,7 @@
 #include "ledger/LedgerProcedures.h"
 #include "ledger/SecondClickGuard.h"
 #include "ledger/UndoProcedures.h"
+#include "transfer/TransferProcedures.h"
 #include "reports/ReportProcedures.h"
 #include "reports/household_form.h"
 #include "settings/setting_all.h"
@@ -220,6 +221,9 @@ void mainform::buildMenus()
     redo = action(chanmenu, "redo", QStringLiteral("やり直し"));
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     redo->setEnabled(false);
+    separator(chanmenu, "barTransfer");
+    transfer = action(chanmenu, "transfer", QStringLiteral("振替"));
+    transfer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 
     toolmenu = menuBar()->addMenu(QStringLiteral("ツール"));
     toolmenu->setObjectName(QStringLiteral("toolmenu"));
@@ -248,6 +252,7 @@ void mainform::buildMenus()
     connect(view, &QAction::triggered, this, &mainform::view_Click);
     connect(undo, &QAction::triggered, this, &mainform::undo_Click);
     connect(redo, &QAction::triggered, this, &mainform::redo_Click);
+    connect(transfer, &QAction::triggered, this, &mainform::transfer_Click);
     connect(helpfile, &QAction::triggered, this, &mainform::helpfile_Click);
     connect(kestohp, &QAction::triggered, this, &mainform::kestohp_Click);
     connect(vecsoft, &QAction::triggered, this, &mainform::vecsoft_Click);
@@ -457,6 +462,11 @@ void mainform::undo_Click()
 void mainform::redo_Click()
 {
     RedoLastChange(m_app);
+}
+
+void mainform::transfer_Click()
+{
+    OpenTransferForm(m_app);
 }
 
 void mainform::end_Click()

@@ -52,6 +52,7 @@ public:
     QAction* view;
     QAction* undo;
     QAction* redo;
+    QAction* transfer;
     QMenu* toolmenu;
     QAction* toolsyukei;
     QAction* datadel;
@@ -86,6 +87,7 @@ public:
     void view_Click();
     void undo_Click();
     void redo_Click();
+    void transfer_Click();
     void end_Click();
     void ListView1_ItemClick(const QModelIndex& item);
     void ListView1_MouseUp();
