@@ -17,6 +17,7 @@
 #include "ledger/SecondClickGuard.h"
 #include "ledger/UndoProcedures.h"
 #include "reports/ReportProcedures.h"
+#include "search/search_form.h"
 #include "settings/setting_all.h"
 
 #include <QCloseEvent>
@@ -219,6 +220,9 @@ void mainform::buildMenus()
     redo = action(chanmenu, "redo", QStringLiteral("やり直し"));
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     redo->setEnabled(false);
+    separator(chanmenu, "barSearch");
+    search = action(chanmenu, "search", QStringLiteral("検索"));
+    search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     toolmenu = menuBar()->addMenu(QStringLiteral("ツール"));
     toolmenu->setObjectName(QStringLiteral("toolmenu"));
@@ -254,6 +258,7 @@ void mainform::buildMenus()
     connect(out, &QAction::triggered, this, &mainform::out_Click);
     connect(toolsyukei, &QAction::triggered, this, &mainform::toolsyukei_Click);
     connect(restore, &QAction::triggered, this, &mainform::restore_Click);
+    connect(search, &QAction::triggered, this, &mainform::search_Click);
 }
 
 QString mainform::panelText(int panel) const
@@ -482,6 +487,11 @@ void mainform::versionview_Click()
 void mainform::restore_Click()
 {
     ShowRestoreWindow(m_app);
+}
+
+void mainform::search_Click()
+{
+    ShowSearchWindow(m_app);
 }
 
 void mainform::toolsetting_Click()

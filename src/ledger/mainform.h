@@ -52,6 +52,7 @@ public:
     QAction* view;
     QAction* undo;
     QAction* redo;
+    QAction* search;
     QMenu* toolmenu;
     QAction* toolsyukei;
     QAction* datadel;
@@ -97,6 +98,7 @@ public:
     void out_Click();
     void toolsyukei_Click();
     void restore_Click();
+    void search_Click();
 
     // The column widths from the list width W: W/6, W/5.5, W/6, W/6, W/6, W/11, W/22.
     void setColumnWidthsFromList();
