@@ -61,6 +61,8 @@ search_form::search_form(App& app, QWidget* parent)
     resultList->headerItem()->setTextAlignment(PaidOutColumn, Qt::AlignRight | Qt::AlignVCenter);
     resultList->headerItem()->setTextAlignment(ReceivedColumn, Qt::AlignRight | Qt::AlignVCenter);
     resultList->header()->setStretchLastSection(false);
+    // The note takes what the window's width leaves.
+    resultList->header()->setSectionResizeMode(NoteColumn, QHeaderView::Stretch);
     resultList->setColumnWidth(PlaceColumn, 90);
     resultList->setColumnWidth(DateColumn, 95);
     resultList->setColumnWidth(CategoryColumn, 90);
