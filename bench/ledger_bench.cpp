@@ -31,6 +31,7 @@
 #include "ledger/mainform.h"
 #include "reports/Export.h"
 #include "reports/household_form.h"
+#include "search/search_form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -465,6 +466,29 @@ void BM_HouseholdOpen(benchmark::State& state)
     }
 }
 
+// 検索 in the search window, from the button to the filled list (the newest 10,000 matches
+// at most): a note word typed in half-width katakana (コンビニ), a remark most of the entries
+// do not hold, and an amount.
+void BM_Search(benchmark::State& state)
+{
+    static const QString queries[] = { QStringLiteral("ｺﾝﾋﾞﾆ"), QStringLiteral("まとめ買い"), QStringLiteral("1,280") };
+    auto app = startIn(largeLedgerDir(int(state.range(0))));
+    ShowSearchWindow(*app);
+    search_form* window = app->main->findChild<search_form*>();
+    window->searchText->setText(queries[state.range(1)]);
+    window->searchButton_Click(); // a first search outside the timing, as a user's second one
+    settle();
+    Timed timed(state);
+    for (auto _ : state) {
+        timed.measure([&] {
+            window->searchButton_Click();
+            settle();
+        });
+    }
+    state.SetLabel(queries[state.range(1)].toStdString());
+    state.counters["listed"] = window->resultList->topLevelItemCount();
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(32767)->Arg(1000000)->Arg(5000000)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -483,6 +507,7 @@ BENCHMARK(BM_CategoryChange)->Apply(sizes);
 BENCHMARK(BM_ExportOtherPlace)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_AllSixTotals)->Apply(sizes);
 BENCHMARK(BM_HouseholdOpen)->Args({ 10, 100000 })->Args({ 1, 1000000 })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Search)->ArgsProduct({ { 32767, 1000000, 5000000 }, { 0, 1, 2 } })->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The offscreen platform's notes that it cannot raise or size a window, once per editor
 // opened, would bury the results.

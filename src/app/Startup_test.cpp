@@ -155,6 +155,7 @@ TEST(Startup, MenuTreeHasEveryItemCaptionAndShortcut)
         "chanmenu=編集", "  checkdel=チェックされた項目の削除 Del", "  bar3=-", "  view=再表示 Ctrl+A",
         "  barUndo=-", "  undo=元に戻す Ctrl+Z", "  redo=やり直し Ctrl+Y",
         "  barTransfer=-", "  transfer=振替 Ctrl+T",
+        "  search=検索 Ctrl+F",
         "toolmenu=ツール", "  toolsyukei=集計", "  datadel=チェックされているデータを削除", "  bar1=-", "  toolsetting=各種設定",
         "  barHousehold=-", "  toolhousehold=全体の残高 Ctrl+B",
         "helpmenu=ヘルプ", "  helpfile=ヘルプ", "  hplist=関連HP", "    kestohp=作者（kesto)のホームページ",

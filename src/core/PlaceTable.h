@@ -23,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 // What a caller writes into an entry (columns 0 to 5; the ID is the database's).
@@ -83,6 +84,11 @@ public:
     quint32 categoryIndex(qsizetype row) const { return m_categories[row]; }
     const QStringList& categoryPool() const { return m_categoryPool; }
     QString note(qsizetype row) const;
+    // The note's stored UTF-8 bytes, valid until the next write.
+    std::string_view noteUtf8(qsizetype row) const
+    {
+        return { m_notes.data() + m_noteOffsets[size_t(row)], size_t(m_noteLengths[size_t(row)]) };
+    }
     // NaN stands for an empty (null) amount.
     double paidOut(qsizetype row) const { return m_paidOut[row]; }
     double received(qsizetype row) const { return m_received[row]; }

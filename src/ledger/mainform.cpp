@@ -19,6 +19,7 @@
 #include "transfer/TransferProcedures.h"
 #include "reports/ReportProcedures.h"
 #include "reports/household_form.h"
+#include "search/search_form.h"
 #include "settings/setting_all.h"
 
 #include <QCloseEvent>
@@ -224,6 +225,8 @@ void mainform::buildMenus()
     separator(chanmenu, "barTransfer");
     transfer = action(chanmenu, "transfer", QStringLiteral("振替"));
     transfer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    search = action(chanmenu, "search", QStringLiteral("検索"));
+    search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     toolmenu = menuBar()->addMenu(QStringLiteral("ツール"));
     toolmenu->setObjectName(QStringLiteral("toolmenu"));
@@ -264,6 +267,7 @@ void mainform::buildMenus()
     connect(toolsyukei, &QAction::triggered, this, &mainform::toolsyukei_Click);
     connect(restore, &QAction::triggered, this, &mainform::restore_Click);
     connect(toolhousehold, &QAction::triggered, this, &mainform::toolhousehold_Click);
+    connect(search, &QAction::triggered, this, &mainform::search_Click);
 }
 
 QString mainform::panelText(int panel) const
@@ -497,6 +501,11 @@ void mainform::versionview_Click()
 void mainform::restore_Click()
 {
     ShowRestoreWindow(m_app);
+}
+
+void mainform::search_Click()
+{
+    ShowSearchWindow(m_app);
 }
 
 void mainform::toolsetting_Click()

@@ -53,6 +53,7 @@ public:
     QAction* undo;
     QAction* redo;
     QAction* transfer;
+    QAction* search;
     QMenu* toolmenu;
     QAction* toolsyukei;
     QAction* datadel;
@@ -101,6 +102,7 @@ public:
     void toolsyukei_Click();
     void restore_Click();
     void toolhousehold_Click();
+    void search_Click();
 
     // The column widths from the list width W: W/6, W/5.5, W/6, W/6, W/6, W/11, W/22.
     void setColumnWidthsFromList();

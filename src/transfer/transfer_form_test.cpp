@@ -49,7 +49,7 @@ TEST_F(TransferWindow, OpensFromTheEditMenuWithTodayAndThePlaces)
 {
     EXPECT_EQ(app->main->transfer->text(), QStringLiteral("振替"));
     EXPECT_EQ(app->main->transfer->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
-    EXPECT_EQ(app->main->chanmenu->actions().last(), app->main->transfer);
+    EXPECT_TRUE(app->main->chanmenu->actions().contains(app->main->transfer));
 
     transfer_form* form = openWindow();
     ASSERT_NE(form, nullptr);
