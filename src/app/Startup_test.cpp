@@ -155,6 +155,7 @@ TEST(Startup, MenuTreeHasEveryItemCaptionAndShortcut)
         "chanmenu=編集", "  checkdel=チェックされた項目の削除 Del", "  bar3=-", "  view=再表示 Ctrl+A",
         "  barUndo=-", "  undo=元に戻す Ctrl+Z", "  redo=やり直し Ctrl+Y",
         "toolmenu=ツール", "  toolsyukei=集計", "  datadel=チェックされているデータを削除", "  bar1=-", "  toolsetting=各種設定",
+        "  barGraph=-", "  toolgraph=グラフ Ctrl+G",
         "helpmenu=ヘルプ", "  helpfile=ヘルプ", "  hplist=関連HP", "    kestohp=作者（kesto)のホームページ",
         "    vecsoft=vuveroでのソフトのページ", "  bar2=-", "  versionview=バージョン情報",
     };

@@ -17,6 +17,7 @@
 #include "ledger/SecondClickGuard.h"
 #include "ledger/UndoProcedures.h"
 #include "reports/ReportProcedures.h"
+#include "reports/graph_form.h"
 #include "settings/setting_all.h"
 
 #include <QCloseEvent>
@@ -226,6 +227,9 @@ void mainform::buildMenus()
     datadel = action(toolmenu, "datadel", QStringLiteral("チェックされているデータを削除"));
     separator(toolmenu, "bar1");
     toolsetting = action(toolmenu, "toolsetting", QStringLiteral("各種設定"));
+    separator(toolmenu, "barGraph");
+    toolgraph = action(toolmenu, "toolgraph", QStringLiteral("グラフ"));
+    toolgraph->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
 
     helpmenu = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     helpmenu->setObjectName(QStringLiteral("helpmenu"));
@@ -254,6 +258,7 @@ void mainform::buildMenus()
     connect(out, &QAction::triggered, this, &mainform::out_Click);
     connect(toolsyukei, &QAction::triggered, this, &mainform::toolsyukei_Click);
     connect(restore, &QAction::triggered, this, &mainform::restore_Click);
+    connect(toolgraph, &QAction::triggered, this, &mainform::toolgraph_Click);
 }
 
 QString mainform::panelText(int panel) const
@@ -562,4 +567,9 @@ void mainform::out_Click()
 void mainform::toolsyukei_Click()
 {
     ShowYearSummary(m_app);
+}
+
+void mainform::toolgraph_Click()
+{
+    ShowGraphWindow(m_app);
 }

@@ -56,6 +56,7 @@ public:
     QAction* toolsyukei;
     QAction* datadel;
     QAction* toolsetting;
+    QAction* toolgraph;
     QMenu* helpmenu;
     QAction* helpfile;
     QMenu* hplist;
@@ -97,6 +98,7 @@ public:
     void out_Click();
     void toolsyukei_Click();
     void restore_Click();
+    void toolgraph_Click();
 
     // The column widths from the list width W: W/6, W/5.5, W/6, W/6, W/6, W/11, W/22.
     void setColumnWidthsFromList();
