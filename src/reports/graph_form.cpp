@@ -25,11 +25,18 @@
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
 
+#include <array>
 #include <cmath>
 
 namespace {
 
 const QString kTitle = QStringLiteral("グラフ");
+
+// Neighbouring slices told apart at a glance.
+const std::array<QColor, 10> kSliceColors { QColor(0x4e, 0x79, 0xa7), QColor(0xf2, 0x8e, 0x2b), QColor(0xe1, 0x57, 0x59),
+                                            QColor(0x76, 0xb7, 0xb2), QColor(0x59, 0xa1, 0x4f), QColor(0xed, 0xc9, 0x48),
+                                            QColor(0xb0, 0x7a, 0xa1), QColor(0xff, 0x9d, 0xa7), QColor(0x9c, 0x75, 0x5f),
+                                            QColor(0xba, 0xb0, 0xac) };
 
 QString monthLabel(const ChartMonth& month)
 {
@@ -196,8 +203,10 @@ void graph_form::drawMonths()
     balance->setPointsVisible(true);
     balance->setColor(QColor(0x2e, 0x8b, 0x57));
     QStringList labels;
-    double low = 0;
+    // Flows and the balance differ in size by far: each has an axis of its own.
     double high = 0;
+    double balanceLow = 0;
+    double balanceHigh = 0;
     for (qsizetype k = 0; k < m_series.months.size(); ++k) {
         const ChartMonth& month = m_series.months.at(k);
         const double in = month.income.value();
@@ -207,8 +216,9 @@ void graph_form::drawMonths()
         *expense << out;
         balance->append(double(k), closing);
         labels << monthLabel(month);
-        low = std::min({ low, in, out, closing });
-        high = std::max({ high, in, out, closing });
+        high = std::max({ high, in, out });
+        balanceLow = std::min(balanceLow, closing);
+        balanceHigh = std::max(balanceHigh, closing);
     }
     auto* bars = new QBarSeries;
     bars->append(income);
@@ -218,12 +228,19 @@ void graph_form::drawMonths()
     auto* xAxis = new QBarCategoryAxis;
     xAxis->append(labels);
     chart->addAxis(xAxis, Qt::AlignBottom);
-    QCategoryAxis* yAxis = yenAxis(low, high);
+    QCategoryAxis* yAxis = yenAxis(0, high);
+    yAxis->setTitleText(QStringLiteral("収入・支出"));
     chart->addAxis(yAxis, Qt::AlignLeft);
-    for (QAbstractSeries* series : { static_cast<QAbstractSeries*>(bars), static_cast<QAbstractSeries*>(balance) }) {
-        series->attachAxis(xAxis);
-        series->attachAxis(yAxis);
-    }
+    QCategoryAxis* balanceAxis = yenAxis(balanceLow, balanceHigh);
+    balanceAxis->setTitleText(QStringLiteral("月末残高"));
+    balanceAxis->setLabelsColor(balance->color());
+    balanceAxis->setTitleBrush(balance->color());
+    balanceAxis->setGridLineVisible(false);
+    chart->addAxis(balanceAxis, Qt::AlignRight);
+    bars->attachAxis(xAxis);
+    bars->attachAxis(yAxis);
+    balance->attachAxis(xAxis);
+    balance->attachAxis(balanceAxis);
     chart->legend()->setAlignment(Qt::AlignBottom);
 
     auto tip = [this](const QString& what, int k, double amount) {
@@ -259,6 +276,7 @@ void graph_form::drawCategories()
         const ChartSlice& part = m_series.slices.at(i);
         QPieSlice* slice = pie->append(QStringLiteral("%1  %2 (%3)").arg(part.name, yenText(part.amount.value()), shareText(part.share)),
                                        part.amount.value());
+        slice->setColor(kSliceColors[size_t(i) % kSliceColors.size()]);
         connect(slice, &QPieSlice::hovered, this, [this, slice, i](bool on) {
             slice->setExploded(on);
             if (!on) {
