@@ -193,16 +193,17 @@ ChartSeries computeChartSeries(const ChartRequest& request, Database& db, const 
             addTable(sums, *shown);
             continue;
         }
-        // Rows of one category often follow each other: the last name is tried first.
-        QByteArray lastName;
-        int lastIndex = -1;
+        // Each category's UTF-8 bytes are turned into a name once; a lookup borrows the
+        // row's bytes without copying them.
+        QHash<QByteArray, int> indexes;
         PlaceTable::scanRows(db, place, [&](const PlaceRowView& row) {
-            const QByteArrayView name(row.category, row.categoryLength);
-            if (lastIndex < 0 || name != lastName) {
-                lastName = name.toByteArray();
-                lastIndex = sums.categoryIndex(QString::fromUtf8(lastName));
+            const QByteArray borrowed = QByteArray::fromRawData(row.category, row.categoryLength);
+            auto found = indexes.constFind(borrowed);
+            if (found == indexes.constEnd()) {
+                const QByteArray owned(row.category, row.categoryLength);
+                found = indexes.insert(owned, sums.categoryIndex(QString::fromUtf8(owned)));
             }
-            sums.add(row.day, lastIndex, row.paidOut, row.received);
+            sums.add(row.day, found.value(), row.paidOut, row.received);
             return true;
         });
     }
