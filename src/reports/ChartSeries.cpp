@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 FiscalCalendar FiscalCalendar::fromSetting(const QString& startdate)
@@ -193,17 +194,23 @@ ChartSeries computeChartSeries(const ChartRequest& request, Database& db, const 
             addTable(sums, *shown);
             continue;
         }
-        // Each category's UTF-8 bytes are turned into a name once; a lookup borrows the
-        // row's bytes without copying them.
-        QHash<QByteArray, int> indexes;
+        // Each category's UTF-8 bytes are turned into a name once. A household has a few
+        // dozen categories: comparing the row's bytes with each is cheaper than hashing them.
+        std::vector<std::pair<QByteArray, int>> seen;
         PlaceTable::scanRows(db, place, [&](const PlaceRowView& row) {
-            const QByteArray borrowed = QByteArray::fromRawData(row.category, row.categoryLength);
-            auto found = indexes.constFind(borrowed);
-            if (found == indexes.constEnd()) {
-                const QByteArray owned(row.category, row.categoryLength);
-                found = indexes.insert(owned, sums.categoryIndex(QString::fromUtf8(owned)));
+            const QByteArrayView name(row.category, row.categoryLength);
+            int index = -1;
+            for (const auto& [bytes, at] : seen) {
+                if (bytes.size() == name.size() && std::memcmp(bytes.constData(), name.data(), size_t(name.size())) == 0) {
+                    index = at;
+                    break;
+                }
             }
-            sums.add(row.day, found.value(), row.paidOut, row.received);
+            if (index < 0) {
+                seen.emplace_back(name.toByteArray(), sums.categoryIndex(QString::fromUtf8(name)));
+                index = seen.back().second;
+            }
+            sums.add(row.day, index, row.paidOut, row.received);
             return true;
         });
     }
