@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QLineSeries>
@@ -136,6 +137,28 @@ TEST(GraphWindow, ClickingAMonthOrACategoryFiltersTheMainWindow)
     EXPECT_EQ(main.listModel->rowCount(), 3);
 }
 
+TEST(GraphWindow, HoveringABarOrASliceShowsItsAmount)
+{
+    Started started;
+    graph_form* window = started.open();
+    ASSERT_TRUE(window);
+    QBarSet* expense = nullptr;
+    for (QAbstractSeries* series : window->monthView->chart()->series())
+        if (auto* bars = qobject_cast<QBarSeries*>(series))
+            expense = bars->barSets().at(1);
+    ASSERT_TRUE(expense);
+    Q_EMIT expense->hovered(true, 1);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("5月 支出: 800円"));
+
+    auto* pie = qobject_cast<QPieSeries*>(window->categoryView->chart()->series().value(0));
+    ASSERT_TRUE(pie);
+    Q_EMIT pie->slices().at(0)->hovered(true);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("食費: 2,500円 (100.0%)"));
+    EXPECT_TRUE(pie->slices().at(0)->isExploded());
+    Q_EMIT pie->slices().at(0)->hovered(false);
+    EXPECT_FALSE(pie->slices().at(0)->isExploded());
+}
+
 TEST(GraphWindow, SavesPngAndSvg)
 {
     Started started;
@@ -157,6 +180,8 @@ TEST(GraphWindow, SavesPngAndSvg)
 
     TestSupport::MessageRecorder messages;
     EXPECT_FALSE(window->saveImage(dir.filePath(QStringLiteral("無い/フォルダ/g.png"))));
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_TRUE(messages.requests().at(0).text.startsWith(QStringLiteral("画像を保存できませんでした。")));
 }
 
 } // namespace
