@@ -32,6 +32,7 @@
 #include "reports/Export.h"
 #include "reports/household_form.h"
 #include "search/search_form.h"
+#include "reports/graph_form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -488,6 +489,33 @@ void BM_Search(benchmark::State& state)
     state.SetLabel(queries[state.range(1)].toStdString());
     state.counters["listed"] = window->resultList->topLevelItemCount();
 }
+
+// The charts window opened from the menu up to its first paint, over one place of
+// state.range(1) entries or state.range(0) places of that many; then the same window
+// switched to all places.
+void BM_GraphWindowOpen(benchmark::State& state)
+{
+    const int places = int(state.range(0));
+    const int entries = int(state.range(1));
+    auto app = startIn(places == 1 ? largeLedgerDir(entries) : householdLedgerDir(places, entries));
+    std::vector<double> allPlaces;
+    Timed timed(state);
+    for (auto _ : state) {
+        timed.measure([&] {
+            app->main->toolgraph->trigger();
+            settle();
+        });
+        auto* window = app->main->findChild<graph_form*>();
+        const auto start = std::chrono::steady_clock::now();
+        window->scopeChooser->setCurrentIndex(1);
+        settle();
+        allPlaces.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        delete window;
+    }
+    std::sort(allPlaces.begin(), allPlaces.end());
+    state.counters["all_places_ms"] = allPlaces[allPlaces.size() / 2] * 1000.0;
+}
+BENCHMARK(BM_GraphWindowOpen)->Args({ 1, 1000000 })->Args({ 10, 100000 })->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void sizes(benchmark::internal::Benchmark* b)
 {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs from Debian's archive whatever Orlaby needs to build, run and test.
 set -eu
-packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n libgl-dev
 libxkbcommon-dev libsqlite3-dev sqlite3 libgtest-dev libbenchmark-dev fonts-ipafont-gothic xvfb xauth xdg-utils
 desktop-file-utils appstream dpkg-dev file x11-utils time"
 missing=""

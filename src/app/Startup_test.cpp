@@ -157,7 +157,7 @@ TEST(Startup, MenuTreeHasEveryItemCaptionAndShortcut)
         "  barTransfer=-", "  transfer=振替 Ctrl+T",
         "  search=検索 Ctrl+F",
         "toolmenu=ツール", "  toolsyukei=集計", "  datadel=チェックされているデータを削除", "  bar1=-", "  toolsetting=各種設定",
-        "  barHousehold=-", "  toolhousehold=全体の残高 Ctrl+B",
+        "  barGraph=-", "  toolgraph=グラフ Ctrl+G", "  toolhousehold=全体の残高 Ctrl+B",
         "helpmenu=ヘルプ", "  helpfile=ヘルプ", "  hplist=関連HP", "    kestohp=作者（kesto)のホームページ",
         "    vecsoft=vuveroでのソフトのページ", "  bar2=-", "  versionview=バージョン情報",
     };

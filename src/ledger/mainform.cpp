@@ -20,6 +20,7 @@
 #include "reports/ReportProcedures.h"
 #include "reports/household_form.h"
 #include "search/search_form.h"
+#include "reports/graph_form.h"
 #include "settings/setting_all.h"
 
 #include <QCloseEvent>
@@ -234,7 +235,9 @@ void mainform::buildMenus()
     datadel = action(toolmenu, "datadel", QStringLiteral("チェックされているデータを削除"));
     separator(toolmenu, "bar1");
     toolsetting = action(toolmenu, "toolsetting", QStringLiteral("各種設定"));
-    separator(toolmenu, "barHousehold");
+    separator(toolmenu, "barGraph");
+    toolgraph = action(toolmenu, "toolgraph", QStringLiteral("グラフ"));
+    toolgraph->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     toolhousehold = action(toolmenu, "toolhousehold", QStringLiteral("全体の残高"));
     toolhousehold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 
@@ -268,6 +271,7 @@ void mainform::buildMenus()
     connect(restore, &QAction::triggered, this, &mainform::restore_Click);
     connect(toolhousehold, &QAction::triggered, this, &mainform::toolhousehold_Click);
     connect(search, &QAction::triggered, this, &mainform::search_Click);
+    connect(toolgraph, &QAction::triggered, this, &mainform::toolgraph_Click);
 }
 
 QString mainform::panelText(int panel) const
@@ -591,4 +595,9 @@ void mainform::toolsyukei_Click()
 void mainform::toolhousehold_Click()
 {
     ShowHousehold(m_app);
+}
+
+void mainform::toolgraph_Click()
+{
+    ShowGraphWindow(m_app);
 }

@@ -59,6 +59,7 @@ public:
     QAction* datadel;
     QAction* toolsetting;
     QAction* toolhousehold;
+    QAction* toolgraph;
     QMenu* helpmenu;
     QAction* helpfile;
     QMenu* hplist;
@@ -103,6 +104,7 @@ public:
     void restore_Click();
     void toolhousehold_Click();
     void search_Click();
+    void toolgraph_Click();
 
     // The column widths from the list width W: W/6, W/5.5, W/6, W/6, W/6, W/11, W/22.
     void setColumnWidthsFromList();
