@@ -60,11 +60,11 @@ double amountFrom(const Statement& query, int column)
 }
 
 // The place's seven columns by ordinal, in stored order.
-Statement rowQuery(Database& db, const QString& name, const QStringList& columns)
+Statement rowQuery(Database& db, const QString& name, const QStringList& columns, PlaceRowParts parts = PlaceRowParts::All)
 {
     QStringList quoted;
     for (int i = 0; i < 7; ++i)
-        quoted << quoteIdentifier(columns.at(i));
+        quoted << (i == 2 && parts == PlaceRowParts::WithoutNote ? QStringLiteral("NULL") : quoteIdentifier(columns.at(i)));
     return Statement(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted.join(QLatin1String(", ")), quoteIdentifier(name)));
 }
 
@@ -217,14 +217,14 @@ void PlaceTable::clear()
 
 void PlaceTable::close() { clear(); }
 
-void PlaceTable::scanRows(Database& db, const QString& name, const std::function<bool(const PlaceRowView&)>& visit)
+void PlaceTable::scanRows(Database& db, const QString& name, const std::function<bool(const PlaceRowView&)>& visit, PlaceRowParts parts)
 {
     const QStringList columns = columnNames(db, name);
     if (columns.size() < 7)
         throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません（列が %2 個です。日付から ID までの 7 個が要ります）。")
                                 .arg(name)
                                 .arg(columns.size()));
-    Statement query = rowQuery(db, name, columns);
+    Statement query = rowQuery(db, name, columns, parts);
     PlaceRowView view;
     while (query.step()) {
         readRow(query, view);

@@ -49,13 +49,17 @@ struct PlaceRowView {
     qint64 id = 0;
 };
 
+enum class PlaceRowParts { All, WithoutNote };
+
 class PlaceTable {
 public:
     static constexpr int kNullTax = std::numeric_limits<int>::min();
 
     // Reads the place's rows in stored order one at a time, exactly as open() reads them,
     // without keeping them; stops early when visit returns false. Throws DatabaseError.
-    static void scanRows(Database& db, const QString& name, const std::function<bool(const PlaceRowView&)>& visit);
+    // WithoutNote leaves the notes unread (empty): the largest column, which sums never need.
+    static void scanRows(Database& db, const QString& name, const std::function<bool(const PlaceRowView&)>& visit,
+                         PlaceRowParts parts = PlaceRowParts::All);
 
     // Reads the whole table; throws DatabaseError when it cannot be read, leaving this closed.
     void open(Database& db, const QString& name);

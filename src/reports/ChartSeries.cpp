@@ -212,7 +212,7 @@ ChartSeries computeChartSeries(const ChartRequest& request, Database& db, const 
             }
             sums.add(row.day, index, row.paidOut, row.received);
             return true;
-        });
+        }, PlaceRowParts::WithoutNote);
     }
     return sums.result();
 }

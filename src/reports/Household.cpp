@@ -32,7 +32,7 @@ void scanPlace(Database& db, PlaceBalance& place, qint64 monthStart, qint64 toda
         PlaceTable::scanRows(db, place.place, [&](const PlaceRowView& row) {
             place.add(row.day, row.paidOut, row.received, monthStart, today);
             return true;
-        });
+        }, PlaceRowParts::WithoutNote);
     } catch (const std::exception& error) {
         place.problem = QString::fromUtf8(error.what());
         place.balance = {};
