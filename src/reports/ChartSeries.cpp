@@ -4,10 +4,15 @@
 #include "core/TextRules.h"
 
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <thread>
 #include <vector>
 
 FiscalCalendar FiscalCalendar::fromSetting(const QString& startdate)
@@ -108,6 +113,20 @@ public:
         return index;
     }
 
+    // Adds the sums of another accumulator of the same request; categories it names are
+    // taken in its order, so merging place by place names them as one pass would.
+    void merge(const Accumulator& other)
+    {
+        for (size_t b = 0; b < m_buckets.size(); ++b)
+            m_buckets[b].add(other.m_buckets[b]);
+        for (qsizetype k = 0; k < m_series.months.size(); ++k) {
+            m_series.months[k].income.add(other.m_series.months[k].income);
+            m_series.months[k].expense.add(other.m_series.months[k].expense);
+        }
+        for (qsizetype i = 0; i < other.m_categoryNames.size(); ++i)
+            m_categorySums[size_t(categoryIndex(other.m_categoryNames.at(i)))].add(other.m_categorySums[size_t(i)]);
+    }
+
     ChartSeries result()
     {
         ChartSeries series = std::move(m_series);
@@ -188,31 +207,77 @@ ChartSeries computeChartSeries(const ChartRequest& request, const PlaceTable& ta
 
 ChartSeries computeChartSeries(const ChartRequest& request, Database& db, const QStringList& places, const PlaceTable* shown)
 {
-    Accumulator sums(request);
-    for (const QString& place : places) {
-        if (shown && shown->isOpen() && shown->name() == place) {
-            addTable(sums, *shown);
-            continue;
-        }
-        // Each category's UTF-8 bytes are turned into a name once. A household has a few
-        // dozen categories: comparing the row's bytes with each is cheaper than hashing them.
-        std::vector<std::pair<QByteArray, int>> seen;
-        PlaceTable::scanRows(db, place, [&](const PlaceRowView& row) {
-            const QByteArrayView name(row.category, row.categoryLength);
-            int index = -1;
-            for (const auto& [bytes, at] : seen) {
-                if (bytes.size() == name.size() && std::memcmp(bytes.constData(), name.data(), size_t(name.size())) == 0) {
-                    index = at;
-                    break;
+    // Each place read from the file is summed on its own and merged in the places' order:
+    // the sums are exact, so the result is the one a single pass gives. Places are read side
+    // by side, helper threads on read-only connections of their own; this thread reads on
+    // the caller's connection, so every place is read even when no other connection opens.
+    struct PlaceSums {
+        std::unique_ptr<Accumulator> sums;
+        std::exception_ptr error;
+    };
+    std::vector<PlaceSums> perPlace(size_t(places.size()));
+    std::vector<size_t> fromFile;
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        if (!(shown && shown->isOpen() && shown->name() == places.at(i)))
+            fromFile.push_back(size_t(i));
+    }
+    auto readPlace = [&request, &places](Database& connection, PlaceSums& out, size_t at) {
+        try {
+            auto sums = std::make_unique<Accumulator>(request);
+            // Each category's UTF-8 bytes are turned into a name once. A household has a few
+            // dozen categories: comparing the row's bytes with each is cheaper than hashing them.
+            std::vector<std::pair<QByteArray, int>> seen;
+            PlaceTable::scanRows(connection, places.at(qsizetype(at)), [&](const PlaceRowView& row) {
+                const QByteArrayView name(row.category, row.categoryLength);
+                int index = -1;
+                for (const auto& [bytes, known] : seen) {
+                    if (bytes.size() == name.size() && std::memcmp(bytes.constData(), name.data(), size_t(name.size())) == 0) {
+                        index = known;
+                        break;
+                    }
                 }
+                if (index < 0) {
+                    seen.emplace_back(name.toByteArray(), sums->categoryIndex(QString::fromUtf8(name)));
+                    index = seen.back().second;
+                }
+                sums->add(row.day, index, row.paidOut, row.received);
+                return true;
+            }, PlaceRowParts::WithoutNote);
+            out.sums = std::move(sums);
+        } catch (...) {
+            out.error = std::current_exception();
+        }
+    };
+    std::atomic<size_t> next { 0 };
+    auto readPlaces = [&](Database& connection) {
+        for (size_t i = next++; i < fromFile.size(); i = next++)
+            readPlace(connection, perPlace[fromFile[i]], fromFile[i]);
+    };
+    const size_t helpers = std::min(size_t(std::max(QThread::idealThreadCount(), 1) - 1), fromFile.size() > 0 ? fromFile.size() - 1 : 0);
+    std::vector<std::thread> threads;
+    const QString path = db.path();
+    for (size_t h = 0; h < helpers; ++h) {
+        threads.emplace_back([&readPlaces, path] {
+            try {
+                Database own = Database::openReadOnly(path);
+                readPlaces(own);
+            } catch (const std::exception&) {
+                // The caller's thread reads what this one could not.
             }
-            if (index < 0) {
-                seen.emplace_back(name.toByteArray(), sums.categoryIndex(QString::fromUtf8(name)));
-                index = seen.back().second;
-            }
-            sums.add(row.day, index, row.paidOut, row.received);
-            return true;
-        }, PlaceRowParts::WithoutNote);
+        });
+    }
+    readPlaces(db);
+    for (std::thread& thread : threads)
+        thread.join();
+
+    Accumulator sums(request);
+    for (size_t i = 0; i < perPlace.size(); ++i) {
+        if (perPlace[i].error)
+            std::rethrow_exception(perPlace[i].error);
+        if (perPlace[i].sums)
+            sums.merge(*perPlace[i].sums);
+        else
+            addTable(sums, *shown);
     }
     return sums.result();
 }
