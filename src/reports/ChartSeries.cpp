@@ -1,5 +1,6 @@
 #include "reports/ChartSeries.h"
 
+#include "core/ReadSideBySide.h"
 #include "core/SettingsStore.h"
 #include "core/TextRules.h"
 
@@ -207,10 +208,8 @@ ChartSeries computeChartSeries(const ChartRequest& request, const PlaceTable& ta
 
 ChartSeries computeChartSeries(const ChartRequest& request, Database& db, const QStringList& places, const PlaceTable* shown)
 {
-    // Each place read from the file is summed on its own and merged in the places' order:
-    // the sums are exact, so the result is the one a single pass gives. Places are read side
-    // by side, helper threads on read-only connections of their own; this thread reads on
-    // the caller's connection, so every place is read even when no other connection opens.
+    // Each place read from the file is summed on its own, side by side, and merged in the
+    // places' order: the sums are exact, so the result is the one a single pass gives.
     struct PlaceSums {
         std::unique_ptr<Accumulator> sums;
         std::exception_ptr error;
@@ -248,27 +247,7 @@ ChartSeries computeChartSeries(const ChartRequest& request, Database& db, const 
             out.error = std::current_exception();
         }
     };
-    std::atomic<size_t> next { 0 };
-    auto readPlaces = [&](Database& connection) {
-        for (size_t i = next++; i < fromFile.size(); i = next++)
-            readPlace(connection, perPlace[fromFile[i]], fromFile[i]);
-    };
-    const size_t helpers = std::min(size_t(std::max(QThread::idealThreadCount(), 1) - 1), fromFile.size() > 0 ? fromFile.size() - 1 : 0);
-    std::vector<std::thread> threads;
-    const QString path = db.path();
-    for (size_t h = 0; h < helpers; ++h) {
-        threads.emplace_back([&readPlaces, path] {
-            try {
-                Database own = Database::openReadOnly(path);
-                readPlaces(own);
-            } catch (const std::exception&) {
-                // The caller's thread reads what this one could not.
-            }
-        });
-    }
-    readPlaces(db);
-    for (std::thread& thread : threads)
-        thread.join();
+    readSideBySide(db, fromFile.size(), [&](Database& connection, size_t i) { readPlace(connection, perPlace[fromFile[i]], fromFile[i]); });
 
     Accumulator sums(request);
     for (size_t i = 0; i < perPlace.size(); ++i) {

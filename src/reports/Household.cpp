@@ -2,6 +2,7 @@
 
 #include "catalog/Catalog.h"
 #include "core/PlaceTable.h"
+#include "core/ReadSideBySide.h"
 #include "core/TextRules.h"
 
 #include <QSet>
@@ -65,31 +66,8 @@ HouseholdBalances householdBalances(Database& db, const PlaceTable& shown, const
         result.places << place;
     }
 
-    // Places are read side by side, each helper thread on a read-only connection of its
-    // own; this thread reads on the caller's connection, so every place is read even when
-    // no other connection can be opened.
     PlaceBalance* const places = result.places.data(); // detached once, before the threads
-    std::atomic<size_t> next { 0 };
-    auto readPlaces = [&](Database& connection) {
-        for (size_t i = next++; i < fromFile.size(); i = next++)
-            scanPlace(connection, places[fromFile[i]], monthStart, todayDay);
-    };
-    const size_t helpers = std::min(size_t(std::max(QThread::idealThreadCount(), 1) - 1), fromFile.size() > 0 ? fromFile.size() - 1 : 0);
-    std::vector<std::thread> threads;
-    const QString path = db.path();
-    for (size_t h = 0; h < helpers; ++h) {
-        threads.emplace_back([&readPlaces, path] {
-            try {
-                Database own = Database::openReadOnly(path);
-                readPlaces(own);
-            } catch (const std::exception&) {
-                // The caller's thread reads what this one could not.
-            }
-        });
-    }
-    readPlaces(db);
-    for (std::thread& thread : threads)
-        thread.join();
+    readSideBySide(db, fromFile.size(), [&](Database& connection, size_t i) { scanPlace(connection, places[fromFile[i]], monthStart, todayDay); });
 
     for (const PlaceBalance& place : std::as_const(result.places)) {
         if (place.readable()) {
