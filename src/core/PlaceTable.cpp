@@ -516,6 +516,11 @@ qsizetype PlaceTable::removeIds(Database& db, const QSet<qint64>& ids)
     }
     transaction.commit();
 
+    return dropIds(ids);
+}
+
+qsizetype PlaceTable::dropIds(const QSet<qint64>& ids)
+{
     // The rows to remove, in order: found by the IDs' order when it holds (it does for a
     // table the file numbers), by a scan otherwise.
     std::vector<size_t> doomed;
@@ -723,34 +728,5 @@ void PlaceTable::forgetIds(const QSet<qint64>& ids)
 {
     if (!m_open || ids.isEmpty())
         return;
-    bool totalsExact = true;
-    size_t kept = 0;
-    for (size_t i = 0; i < m_ids.size(); ++i) {
-        if (ids.contains(m_ids[i])) {
-            totalsExact = takeFromTotals(qsizetype(i)) && totalsExact;
-            continue;
-        }
-        m_days[kept] = m_days[i];
-        m_categories[kept] = m_categories[i];
-        m_noteOffsets[kept] = m_noteOffsets[i];
-        m_noteLengths[kept] = m_noteLengths[i];
-        m_paidOut[kept] = m_paidOut[i];
-        m_received[kept] = m_received[i];
-        m_tax[kept] = m_tax[i];
-        m_ids[kept] = m_ids[i];
-        ++kept;
-    }
-    m_days.resize(kept);
-    m_categories.resize(kept);
-    m_noteOffsets.resize(kept);
-    m_noteLengths.resize(kept);
-    m_paidOut.resize(kept);
-    m_received.resize(kept);
-    m_tax.resize(kept);
-    m_ids.resize(kept);
-    if (!totalsExact)
-        refoldTotals();
-    m_outOfOrder = 0;
-    for (size_t row = 1; row < m_days.size(); ++row)
-        m_outOfOrder += outOfOrderAt(row);
+    dropIds(ids);
 }

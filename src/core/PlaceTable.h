@@ -150,6 +150,9 @@ private:
     // exactly (the caller then folds the totals again).
     bool takeFromTotals(qsizetype row);
     void refoldTotals();
+    // Takes the rows holding these IDs out of memory (totals and date order kept); returns
+    // how many went.
+    qsizetype dropIds(const QSet<qint64>& ids);
     // Whether the row's date is earlier than the previous row's (0 or 1).
     int outOfOrderAt(size_t row) const
     {

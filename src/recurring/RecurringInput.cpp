@@ -7,11 +7,10 @@
 
 namespace {
 
-// A whole number from a text, rounded half to even as the conversion does; nothing when
-// the text is no number or the result lies outside [low, high].
-std::optional<qint64> wholeIn(const QString& text, qint64 low, qint64 high)
+// A number rounded to a whole one half to even; nothing when there is none or the result
+// lies outside [low, high].
+std::optional<qint64> wholeWithin(const std::optional<double>& number, qint64 low, qint64 high)
 {
-    const std::optional<double> number = strictNumber(text);
     if (!number)
         return std::nullopt;
     const double rounded = roundHalfEven(*number);
@@ -20,18 +19,11 @@ std::optional<qint64> wholeIn(const QString& text, qint64 low, qint64 high)
     return qint64(rounded);
 }
 
-// A typed amount rounded to a whole number half to even; nothing when it is unreadable or
-// outside [low, high].
-std::optional<qint64> wholeTyped(const QString& text, qint64 low, qint64 high)
-{
-    const std::optional<double> number = typedAmount(text);
-    if (!number)
-        return std::nullopt;
-    const double rounded = roundHalfEven(*number);
-    if (rounded < double(low) || rounded > double(high))
-        return std::nullopt;
-    return qint64(rounded);
-}
+// A whole number from a text, as the conversion reads it.
+std::optional<qint64> wholeIn(const QString& text, qint64 low, qint64 high) { return wholeWithin(strictNumber(text), low, high); }
+
+// A typed amount as a whole number.
+std::optional<qint64> wholeTyped(const QString& text, qint64 low, qint64 high) { return wholeWithin(typedAmount(text), low, high); }
 
 } // namespace
 
