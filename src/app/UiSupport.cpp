@@ -2,6 +2,7 @@
 
 #include "core/Twips.h"
 
+#include <QCalendarWidget>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -158,4 +159,11 @@ void Ui::showWholeFigureInTip(QLabel* label)
 {
     auto* tip = new FigureTip(label);
     tip->refresh();
+}
+
+void Ui::setUpJapaneseCalendar(QCalendarWidget* calendar)
+{
+    calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    calendar->setFirstDayOfWeek(Qt::Sunday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QCalendarWidget;
 class QLabel;
 class QPushButton;
 class QTreeView;
@@ -36,6 +37,10 @@ QSizeF availableTwips(const QWidget* window);
 // Qt's default of 32767 characters would cut a longer stored text when it is shown, and
 // saving it unchanged would then store the cut text. Call once the controls are built.
 void keepWholeTexts(QWidget* window);
+// The month view every date picker shows: Japanese month and day names, weeks from Sunday,
+// no week numbers (they would not fit the design's width).
+void setUpJapaneseCalendar(QCalendarWidget* calendar);
+
 // A figure that does not fit its label is shown whole in the label's tool tip, after the
 // tip the label already has; the tip follows every later text and size of the label.
 void showWholeFigureInTip(QLabel* label);

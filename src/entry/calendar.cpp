@@ -24,11 +24,7 @@ calendar::calendar(App& app, QWidget* owner)
 
     Calendar1 = new QCalendarWidget(this);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
-    // Japanese month and day names, weeks from Sunday, as the platform's month view
-    // shows them here; week numbers would not fit the design's width.
-    Calendar1->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-    Calendar1->setFirstDayOfWeek(Qt::Sunday);
-    Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Ui::setUpJapaneseCalendar(Calendar1);
     Ui::place(Calendar1, 0, 0, 2385, 2220);
     connect(Calendar1, &QCalendarWidget::clicked, this, &calendar::Calendar1_DateClick);
     connect(Calendar1, &QCalendarWidget::activated, this, &calendar::Calendar1_DateClick);

@@ -116,10 +116,7 @@ void transfer_form::dateButton_Click()
     picker->setObjectName(QStringLiteral("calendarPopup"));
     picker->setWindowFlags(Qt::Popup);
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    // As the entry editor's calendar: Japanese names, weeks from Sunday, no week numbers.
-    picker->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-    picker->setFirstDayOfWeek(Qt::Sunday);
-    picker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Ui::setUpJapaneseCalendar(picker);
     picker->setFixedSize(Twips::toPixels(2400), Twips::toPixels(2235));
     picker->setSelectedDate(m_date.isValid() ? m_date : Clock::today());
     // A click on a day (or Enter) chooses it and closes the calendar.
