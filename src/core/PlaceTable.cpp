@@ -111,15 +111,6 @@ size_t categoryHash(const char* text, int length)
     return hash;
 }
 
-QVariant amountValue(double amount)
-{
-    if (std::isnan(amount))
-        return QVariant();
-    if (std::trunc(amount) == amount && std::fabs(amount) < 9.0e15)
-        return QVariant(qint64(amount));
-    return QVariant(amount);
-}
-
 } // namespace
 
 namespace {
@@ -427,8 +418,8 @@ qint64 PlaceTable::append(Database& db, const EntryValues& values)
     insert.bind(1, values.date.toString(Qt::ISODate));
     insert.bind(2, values.category);
     insert.bind(3, values.note);
-    insert.bind(4, amountValue(values.paidOut));
-    insert.bind(5, amountValue(values.received));
+    insert.bind(4, storedAmount(values.paidOut));
+    insert.bind(5, storedAmount(values.received));
     insert.bind(6, values.taxFlag);
     insert.step();
     // The ID column is the table's key, so the new rowid is the new ID.
@@ -456,8 +447,8 @@ bool PlaceTable::update(Database& db, qint64 id, const EntryValues& values)
     change.bind(1, values.date.toString(Qt::ISODate));
     change.bind(2, values.category);
     change.bind(3, values.note);
-    change.bind(4, amountValue(values.paidOut));
-    change.bind(5, amountValue(values.received));
+    change.bind(4, storedAmount(values.paidOut));
+    change.bind(5, storedAmount(values.received));
     change.bind(6, values.taxFlag);
     change.bind(7, id);
     change.step();
@@ -729,4 +720,13 @@ void PlaceTable::forgetIds(const QSet<qint64>& ids)
     if (!m_open || ids.isEmpty())
         return;
     dropIds(ids);
+}
+
+QVariant storedAmount(double amount)
+{
+    if (std::isnan(amount))
+        return QVariant();
+    if (std::trunc(amount) == amount && std::fabs(amount) < 9.0e15)
+        return QVariant(qint64(amount));
+    return QVariant(amount);
 }

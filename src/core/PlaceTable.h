@@ -201,6 +201,10 @@ private:
     quint32 m_lastCategory = 0;
 };
 
+// An amount as the ledger stores it: whole amounts as integers, a fraction as a double,
+// NaN (an empty amount) as null.
+QVariant storedAmount(double amount);
+
 // Why entries cannot be written into the place table of this name (the user's text), or
 // empty when they can: the table exists and is no fixed table, has the seven columns, its
 // 7th (ID) is its INTEGER PRIMARY KEY in a table with rowids, and none of its pages is

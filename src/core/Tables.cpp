@@ -190,3 +190,18 @@ void createDatabaseFromScript(const QString& path, const QString& script)
     Database db(path, Database::Create::Yes);
     db.execute(script);
 }
+
+QString tableNameKey(const QString& name)
+{
+    QString key = name;
+    for (QChar& c : key) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return key;
+}
+
+bool sameTableName(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && tableNameKey(a) == tableNameKey(b);
+}

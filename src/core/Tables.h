@@ -16,6 +16,10 @@ const QStringList& fixedTableNames();
 bool isFixedTableName(const QString& name);
 
 bool tableExists(Database& db, const QString& name);
+// SQLite matches table names without regard to ASCII case, and only ASCII case: the name
+// with A-Z lowered is the key under which two names are the same table.
+QString tableNameKey(const QString& name);
+bool sameTableName(const QString& a, const QString& b);
 // The tables every ledger holds that this file lacks; a file lacking any is not a ledger.
 QStringList missingLedgerTables(Database& db);
 // Column names in ordinal order; throws DatabaseError for a table that does not exist.

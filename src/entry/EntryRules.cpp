@@ -9,15 +9,6 @@
 
 namespace {
 
-// Amounts are stored as a place table stores them: whole numbers as integers, so that an
-// entry written here reads back exactly like one written through the shown place.
-QVariant storedAmount(double amount)
-{
-    if (std::trunc(amount) == amount && std::fabs(amount) < 9.0e15)
-        return QVariant(qint64(amount));
-    return QVariant(amount);
-}
-
 // Rounds through the plain decimal text, so that a product such as 999 × 1.05 is rounded
 // as the 1048.95 the user would compute, not as its nearest binary neighbour.
 double roundShownAmount(double value)

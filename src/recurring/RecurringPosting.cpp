@@ -1,5 +1,6 @@
 #include "recurring/RecurringPosting.h"
 
+#include "core/Tables.h"
 #include "recurring/RecurringDue.h"
 #include "recurring/RecurringItem.h"
 
@@ -10,38 +11,14 @@
 
 namespace {
 
-// SQLite matches table names without regard to ASCII case, and only ASCII case.
-QString tableKey(const QString& name)
-{
-    QString key = name;
-    for (QChar& c : key) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    }
-    return key;
-}
-
-bool sameTableName(const QString& a, const QString& b)
-{
-    return a.size() == b.size() && tableKey(a) == tableKey(b);
-}
-
-// Whole amounts as integers; a fraction is kept, never cut off.
-QVariant amountValue(double amount)
-{
-    if (std::trunc(amount) == amount && std::fabs(amount) < 9.0e15)
-        return QVariant(qint64(amount));
-    return QVariant(amount);
-}
-
 FieldValues entryFields(const EntryValues& entry)
 {
     return {
         { 0, entry.date },
         { 1, entry.category },
         { 2, entry.note },
-        { 3, amountValue(entry.paidOut) },
-        { 4, amountValue(entry.received) },
+        { 3, storedAmount(entry.paidOut) },
+        { 4, storedAmount(entry.received) },
         { 5, entry.taxFlag },
     };
 }
@@ -87,7 +64,7 @@ qint64 postInsideUnit(Database& db, PlaceTable& shown, qint64 itemRowId, const R
 {
     const bool intoShown = shown.isOpen() && sameTableName(shown.name(), decision.place);
     // The shown place was read whole when it was opened; another place is read here once.
-    const QString key = QString::number(int(intoShown)) + tableKey(decision.place);
+    const QString key = QString::number(int(intoShown)) + tableNameKey(decision.place);
     auto checked = checks.constFind(key);
     if (checked == checks.constEnd())
         checked = checks.insert(key, intoShown ? (shown.isWritable() ? QString() : placeNotWritableMessage(shown.name()))

@@ -8,31 +8,12 @@
 
 namespace {
 
-// SQLite matches table names without regard to ASCII case, and only ASCII case.
-QString tableKey(const QString& name)
-{
-    QString key = name;
-    for (QChar& c : key) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    }
-    return key;
-}
-
-bool isShown(const PlaceTable& shown, const QString& place) { return shown.isOpen() && tableKey(shown.name()) == tableKey(place); }
+bool isShown(const PlaceTable& shown, const QString& place) { return shown.isOpen() && sameTableName(shown.name(), place); }
 
 QString withNote(const QString& head, const QString& note)
 {
     const QString typed = catalogName(note);
     return typed.isEmpty() ? head : head + u' ' + typed;
-}
-
-// Whole amounts as integers, as the entry editor stores them.
-QVariant amountValue(double amount)
-{
-    if (std::trunc(amount) == amount && std::fabs(amount) < 9.0e15)
-        return QVariant(qint64(amount));
-    return QVariant(amount);
 }
 
 qint64 insertEntry(Database& db, const QString& place, const EntryValues& entry)
@@ -41,8 +22,8 @@ qint64 insertEntry(Database& db, const QString& place, const EntryValues& entry)
                      { { 0, entry.date.toString(Qt::ISODate) },
                        { 1, entry.category },
                        { 2, entry.note },
-                       { 3, amountValue(entry.paidOut) },
-                       { 4, amountValue(entry.received) },
+                       { 3, storedAmount(entry.paidOut) },
+                       { 4, storedAmount(entry.received) },
                        { 5, entry.taxFlag } });
 }
 
@@ -75,7 +56,7 @@ QString transferRefusal(Database& db, const PlaceTable& shown, const TransferReq
         return QStringLiteral("日付を選んでください。");
     const QString from = catalogName(request.from);
     const QString to = catalogName(request.to);
-    if (!from.isEmpty() && tableKey(from) == tableKey(to))
+    if (!from.isEmpty() && sameTableName(from, to))
         return QStringLiteral("振替元と振替先が同じ場所「%1」です。別の場所を選んでください。").arg(from);
     const QString amountText = request.amount.trimmed();
     if (amountText.isEmpty())
