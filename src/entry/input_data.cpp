@@ -42,27 +42,6 @@ void tellFailure(QWidget* parent, const QString& what, const std::exception& err
                       QMessageBox::Ok, QMessageBox::Warning });
 }
 
-// Adds the entry's year to "年" and to the end of the year list when the list lacks it.
-void registerYear(App& app, const QDate& date)
-{
-    if (!date.isValid())
-        return;
-    const QString year = QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-    QComboBox* years = app.main->Combo1;
-    for (int i = 0; i < years->count(); ++i) {
-        if (years->itemText(i) == year)
-            return;
-    }
-    if (Database* db = app.state.dbOrNull()) {
-        try {
-            AddYear(*db, date.year());
-        } catch (const DatabaseError&) {
-            // The entry is stored; only the year list of the next start lacks the year, and
-            // the entry stays listed under "none".
-        }
-    }
-    years->addItem(year);
-}
 
 } // namespace
 
@@ -200,7 +179,7 @@ void input_data::Command2_Click()
         FillCategoryLists(app);
         UpdateListPanels(app);
         UpdateBalancePanel(app);
-        registerYear(app, date);
+        RegisterEntryYear(app, date);
     } catch (const std::exception& error) {
         tellFailure(this, QStringLiteral("データは保存されましたが、表示を更新できませんでした。"), error);
     }

@@ -169,3 +169,24 @@ void OpenShownPlace(App& app)
                           QStringLiteral("エラー"), QMessageBox::Ok, QMessageBox::Warning });
     }
 }
+
+void RegisterEntryYear(App& app, const QDate& date)
+{
+    if (!date.isValid())
+        return;
+    const QString year = QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+    QComboBox* years = app.main->Combo1;
+    for (int i = 0; i < years->count(); ++i) {
+        if (years->itemText(i) == year)
+            return;
+    }
+    if (Database* db = app.state.dbOrNull()) {
+        try {
+            AddYear(*db, date.year());
+        } catch (const DatabaseError&) {
+            // The entry is stored; only the year list of the next start lacks the year, and
+            // the entry stays listed under "none".
+        }
+    }
+    years->addItem(year);
+}

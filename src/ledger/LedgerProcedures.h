@@ -3,6 +3,8 @@
 
 #include "ledger/LedgerRules.h"
 
+#include <QDate>
+
 class App;
 class mainform;
 
@@ -13,6 +15,8 @@ void FillFilterLists(App& app);
 void FillLedgerList(App& app);
 void UpdateBalancePanel(App& app);
 void UpdateListPanels(App& app);
+// Adds an entry's year to "年" and to the end of the year list when the list lacks it.
+void RegisterEntryYear(App& app, const QDate& date);
 void DeleteCheckedEntries(App& app);
 // Opens the place selected in Combo4 (nothing is open when the list is empty).
 void OpenShownPlace(App& app);

@@ -19,21 +19,6 @@ void tellNotWritten(QWidget* parent, const QString& why)
                       QMessageBox::Warning });
 }
 
-// The entry's year joins "年" and the year list, so that the list can show it.
-void registerYear(App& app, Database& db, const QDate& date)
-{
-    const QString year = QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-    QComboBox* years = app.main->Combo1;
-    if (years->findText(year, Qt::MatchExactly) >= 0)
-        return;
-    try {
-        AddYear(db, date.year());
-    } catch (const DatabaseError&) {
-        // The entries are stored; only the next start's year list lacks the year.
-    }
-    years->addItem(year);
-}
-
 } // namespace
 
 transfer_form& OpenTransferForm(App& app)
@@ -86,7 +71,7 @@ bool SaveTransfer(App& app, transfer_form& form)
         tellNotWritten(&form, QStringLiteral("振替を記帳できませんでした。\n") + error.message());
         return false;
     }
-    registerYear(app, *db, request.date);
+    RegisterEntryYear(app, request.date);
     if (!categoryKnown)
         FillCategoryLists(app);
     FillLedgerList(app);
