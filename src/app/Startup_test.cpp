@@ -151,7 +151,7 @@ TEST(Startup, MenuTreeHasEveryItemCaptionAndShortcut)
         }
     }
     const QStringList expected {
-        "filemenu=ファイル", "  out=出力選択", "  restore=バックアップから復元…", "  barRestore=-", "  end=終了",
+        "filemenu=ファイル", "  out=出力選択", "  importStatement=取り込み…", "  restore=バックアップから復元…", "  barRestore=-", "  end=終了",
         "chanmenu=編集", "  checkdel=チェックされた項目の削除 Del", "  bar3=-", "  view=再表示 Ctrl+A",
         "  barUndo=-", "  undo=元に戻す Ctrl+Z", "  redo=やり直し Ctrl+Y",
         "  barTransfer=-", "  transfer=振替 Ctrl+T",

@@ -12,6 +12,7 @@
 #include "core/Version.h"
 #include "entry/EntryProcedures.h"
 #include "entry/input_data.h"
+#include "import/ImportProcedures.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerProcedures.h"
 #include "ledger/SecondClickGuard.h"
@@ -205,6 +206,7 @@ void mainform::buildMenus()
     filemenu = menuBar()->addMenu(QStringLiteral("ファイル"));
     filemenu->setObjectName(QStringLiteral("filemenu"));
     out = action(filemenu, "out", QStringLiteral("出力選択"));
+    importStatement = action(filemenu, "importStatement", QStringLiteral("取り込み…"));
     restore = action(filemenu, "restore", QStringLiteral("バックアップから復元…"));
     separator(filemenu, "barRestore");
     end = action(filemenu, "end", QStringLiteral("終了"));
@@ -269,6 +271,7 @@ void mainform::buildMenus()
     connect(out, &QAction::triggered, this, &mainform::out_Click);
     connect(toolsyukei, &QAction::triggered, this, &mainform::toolsyukei_Click);
     connect(restore, &QAction::triggered, this, &mainform::restore_Click);
+    connect(importStatement, &QAction::triggered, this, &mainform::importStatement_Click);
     connect(toolhousehold, &QAction::triggered, this, &mainform::toolhousehold_Click);
     connect(search, &QAction::triggered, this, &mainform::search_Click);
     connect(toolgraph, &QAction::triggered, this, &mainform::toolgraph_Click);
@@ -505,6 +508,11 @@ void mainform::versionview_Click()
 void mainform::restore_Click()
 {
     ShowRestoreWindow(m_app);
+}
+
+void mainform::importStatement_Click()
+{
+    OpenImportWindow(m_app);
 }
 
 void mainform::search_Click()

@@ -45,6 +45,7 @@ public:
 
     QMenu* filemenu;
     QAction* out;
+    QAction* importStatement;
     QAction* restore;
     QAction* end;
     QMenu* chanmenu;
@@ -102,6 +103,7 @@ public:
     void out_Click();
     void toolsyukei_Click();
     void restore_Click();
+    void importStatement_Click();
     void toolhousehold_Click();
     void search_Click();
     void toolgraph_Click();
