@@ -255,10 +255,34 @@ bool isAmountCell(const QString& cell)
 
 // ---- Duplicates
 
-QString duplicateKey(qint64 day, double paidOut, double received, QStringView note)
+// What tells two entries apart for duplicates: the day, both amounts (empty as 0) and the
+// note without blanks around it.
+struct DuplicateKey {
+    qint64 day = 0;
+    double paidOut = 0, received = 0;
+    QString note;
+    bool operator==(const DuplicateKey&) const = default;
+};
+
+double comparedAmount(double amount)
 {
-    auto amount = [](double value) { return std::isnan(value) ? QStringLiteral("0") : numberText(value + 0.0); };
-    return QString::number(day) + u'|' + amount(paidOut) + u'|' + amount(received) + u'|' + trimmedBlanks(note).toString();
+    // Empty counts as 0, and -0 as 0.
+    return std::isnan(amount) ? 0.0 : amount + 0.0;
+}
+
+size_t hashOf(qint64 day, double paidOut, double received, size_t seed = 0)
+{
+    return qHashMulti(seed, day, paidOut, received);
+}
+
+size_t qHash(const DuplicateKey& key, size_t seed = 0)
+{
+    return qHashMulti(hashOf(key.day, key.paidOut, key.received, seed), key.note);
+}
+
+DuplicateKey duplicateKey(qint64 day, double paidOut, double received, QStringView note)
+{
+    return { day, comparedAmount(paidOut), comparedAmount(received), trimmedBlanks(note).toString() };
 }
 
 } // namespace
@@ -643,7 +667,7 @@ StatementReading readStatementRows(const QList<CsvRecord>& records, const Column
 
 void markDuplicates(std::vector<StatementRow>& rows, const std::vector<HeldEntry>& held)
 {
-    QHash<QString, int> unmatched;
+    QHash<DuplicateKey, int> unmatched;
     unmatched.reserve(qsizetype(held.size()));
     for (const HeldEntry& entry : held)
         ++unmatched[duplicateKey(entry.julianDay, entry.paidOut, entry.received, entry.note)];
@@ -663,25 +687,32 @@ void markDuplicates(std::vector<StatementRow>& rows, const std::vector<HeldEntry
 std::vector<HeldEntry> heldEntries(Database& db, const PlaceTable& shown, const QString& place, const std::vector<StatementRow>& rows)
 {
     std::vector<HeldEntry> held;
-    qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
-    for (const StatementRow& row : rows) {
-        first = std::min(first, row.date.toJulianDay());
-        last = std::max(last, row.date.toJulianDay());
-    }
     if (rows.empty())
         return held;
-    auto zeroIfEmpty = [](double amount) { return std::isnan(amount) ? 0.0 : amount; };
+    // Most entries of a large place differ from every row in day or amount; only those that
+    // do not are worth reading the note of.
+    QSet<size_t> dayAndAmounts;
+    qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
+    for (const StatementRow& row : rows) {
+        const qint64 day = row.date.toJulianDay();
+        first = std::min(first, day);
+        last = std::max(last, day);
+        dayAndAmounts.insert(hashOf(day, comparedAmount(row.paidOut), comparedAmount(row.received)));
+    }
+    auto mayMatch = [&](qint64 day, double paidOut, double received) {
+        return day >= first && day <= last && dayAndAmounts.contains(hashOf(day, comparedAmount(paidOut), comparedAmount(received)));
+    };
     if (shown.isOpen() && sameTableName(shown.name(), place)) {
         for (qsizetype r = 0; r < shown.count(); ++r) {
             const qint64 day = shown.julianDay(r);
-            if (day >= first && day <= last)
-                held.push_back({ day, zeroIfEmpty(shown.paidOut(r)), zeroIfEmpty(shown.received(r)), shown.note(r) });
+            if (mayMatch(day, shown.paidOut(r), shown.received(r)))
+                held.push_back({ day, comparedAmount(shown.paidOut(r)), comparedAmount(shown.received(r)), shown.note(r) });
         }
         return held;
     }
     PlaceTable::scanRows(db, place, [&](const PlaceRowView& view) {
-        if (view.day != PlaceTable::kNoDay && view.day >= first && view.day <= last)
-            held.push_back({ view.day, zeroIfEmpty(view.paidOut), zeroIfEmpty(view.received), QString::fromUtf8(view.note, view.noteLength) });
+        if (view.day != PlaceTable::kNoDay && mayMatch(view.day, view.paidOut, view.received))
+            held.push_back({ view.day, comparedAmount(view.paidOut), comparedAmount(view.received), QString::fromUtf8(view.note, view.noteLength) });
         return true;
     });
     return held;

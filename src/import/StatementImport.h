@@ -140,8 +140,9 @@ struct HeldEntry {
 // equal coffees on one day, of which the place holds one, brings in the other.
 void markDuplicates(std::vector<StatementRow>& rows, const std::vector<HeldEntry>& held);
 
-// The entries of the place dated within the rows' dates: from memory when it is the shown
-// place, from the file otherwise. Throws DatabaseError.
+// The entries of the place that share a day and both amounts with some row (the only ones
+// that can be duplicates): from memory when it is the shown place, from the file
+// otherwise. Throws DatabaseError.
 std::vector<HeldEntry> heldEntries(Database& db, const PlaceTable& shown, const QString& place,
                                    const std::vector<StatementRow>& rows);
 
