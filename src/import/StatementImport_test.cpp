@@ -21,7 +21,7 @@ using namespace TestSupport;
 
 QByteArray statementFile(const char* name)
 {
-    QFile file(qEnvironmentVariable("ORLABY_SOURCE_DIR") + QStringLiteral("/src/import/testdata/") + QLatin1String(name));
+    QFile file(QStringLiteral(ORLABY_STATEMENTS_DIR "/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }

@@ -160,6 +160,7 @@ import_form::import_form(App& app)
                                             QStringLiteral("CSV形式 (*.csv *.CSV);;テキスト形式 (*.txt);;すべてのファイル (*)"));
     };
     buildControls();
+    updateSummary();
     resize(900, 640);
 }
 
@@ -197,7 +198,6 @@ void import_form::buildControls()
     signCombo->addItem(QStringLiteral("プラスが出金"), false);
     categoryColumn = makeCombo(this, "categoryColumn");
     taxColumn = makeCombo(this, "taxColumn");
-    fillColumnLists(0);
 
     previewTable = new QTableWidget(this);
     previewTable->setObjectName(QStringLiteral("previewTable"));
@@ -268,8 +268,16 @@ void import_form::buildControls()
     addPair(1, 1, QStringLiteral("入金"), receivedColumn);
     addPair(1, 2, QStringLiteral("金額（符号付き）"), amountColumn);
     addPair(1, 3, QStringLiteral("符号"), signCombo);
-    addPair(2, 0, QStringLiteral("場所"), placeCombo);
-    addPair(2, 1, QStringLiteral("費目"), categoryCombo);
+
+    // Where the rows go.
+    auto* targetRow = new QHBoxLayout;
+    targetRow->addWidget(new QLabel(QStringLiteral("取り込む場所"), this));
+    targetRow->addWidget(placeCombo);
+    targetRow->addSpacing(12);
+    targetRow->addWidget(new QLabel(QStringLiteral("費目"), this));
+    targetRow->addWidget(categoryCombo);
+    targetRow->addWidget(new QLabel(QStringLiteral("（費目の列が空の行と、費目の列を選ばないときの費目）"), this));
+    targetRow->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(summaryLabel, 1);
@@ -278,11 +286,14 @@ void import_form::buildControls()
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fileRow);
+    layout->addLayout(targetRow);
     layout->addWidget(new QLabel(QStringLiteral("ファイルの先頭"), this));
     layout->addWidget(previewTable, 2);
     layout->addWidget(columns);
     layout->addWidget(resultTabs, 3);
     layout->addLayout(buttons);
+
+    fillColumnLists(0);
 
     connect(browseButton, &QPushButton::clicked, this, &import_form::browseButton_Click);
     connect(importButton, &QPushButton::clicked, this, &import_form::importButton_Click);
@@ -291,6 +302,7 @@ void import_form::buildControls()
     connect(placeCombo, &QComboBox::currentIndexChanged, this, [this] { ApplyRememberedMapping(m_app, *this); });
     connect(categoryCombo, &QComboBox::currentTextChanged, this, [this] { RereadStatement(m_app, *this); });
     connect(skipSpin, &QSpinBox::valueChanged, this, [this] {
+        nameColumns();
         showPreview();
         RereadStatement(m_app, *this);
     });
@@ -335,6 +347,8 @@ void import_form::showMapping(const ColumnMapping& mapping)
     chooseColumn(taxColumn, mapping.tax);
     for (QWidget* control : controls)
         control->blockSignals(false);
+    nameColumns();
+    showPreview();
     // What was detected, so the user knows what 自動 means for this file.
     encodingCombo->setItemText(0, fileBytes.isNull() ? QStringLiteral("自動") : QStringLiteral("自動（%1）").arg(encodingName(detected)));
 }
@@ -342,20 +356,36 @@ void import_form::showMapping(const ColumnMapping& mapping)
 void import_form::fillColumnLists(int columns)
 {
     const ColumnMapping kept = mapping();
-    // Named by the header just above the first row when there is one, else by the first row.
-    const qsizetype named = std::clamp<qsizetype>(skipSpin->value() - 1, 0, std::max<qsizetype>(0, records.size() - 1));
-    for (QComboBox* combo : { dateColumn, noteColumn, paidOutColumn, receivedColumn, amountColumn, categoryColumn, taxColumn }) {
+    for (QComboBox* combo : columnLists()) {
         const QSignalBlocker block(combo);
         combo->clear();
         combo->addItem(QStringLiteral("（なし）"), -1);
-        for (int c = 0; c < columns; ++c) {
-            QString sample = named < records.size() && c < records.at(named).fields.size() ? records.at(named).fields.at(c).simplified() : QString();
-            if (sample.size() > 16)
-                sample = sample.left(16) + QStringLiteral("…");
-            combo->addItem(sample.isEmpty() ? QStringLiteral("%1列目").arg(c + 1) : QStringLiteral("%1列目: %2").arg(c + 1).arg(sample), c);
-        }
+        for (int c = 0; c < columns; ++c)
+            combo->addItem(QString(), c);
     }
     showMapping(kept);
+}
+
+void import_form::nameColumns()
+{
+    // By the header just above the first row read when there is one, else by the first row.
+    const qsizetype named = std::clamp<qsizetype>(skipSpin->value() - 1, 0, std::max<qsizetype>(0, records.size() - 1));
+    const QStringList none;
+    const QStringList& fields = named < records.size() ? records.at(named).fields : none;
+    for (QComboBox* combo : columnLists()) {
+        for (int item = 1; item < combo->count(); ++item) {
+            const int c = item - 1;
+            QString sample = c < fields.size() ? fields.at(c).simplified() : QString();
+            if (sample.size() > 16)
+                sample = sample.left(16) + QStringLiteral("…");
+            combo->setItemText(item, sample.isEmpty() ? QStringLiteral("%1列目").arg(c + 1) : QStringLiteral("%1列目: %2").arg(c + 1).arg(sample));
+        }
+    }
+}
+
+QList<QComboBox*> import_form::columnLists() const
+{
+    return { dateColumn, noteColumn, paidOutColumn, receivedColumn, amountColumn, categoryColumn, taxColumn };
 }
 
 void import_form::showPreview()
@@ -371,7 +401,7 @@ void import_form::showPreview()
     for (int c = 0; c < columns; ++c)
         titles << QStringLiteral("%1列目").arg(c + 1);
     previewTable->setHorizontalHeaderLabels(titles);
-    const QColor skipped = palette().color(QPalette::Disabled, QPalette::Text);
+    const QColor skipped(Qt::gray);
     for (qsizetype r = 0; r < shown; ++r) {
         const CsvRecord& record = records.at(r);
         lines << QString::number(record.line);

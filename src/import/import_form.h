@@ -104,6 +104,8 @@ public:
     void showMapping(const ColumnMapping& mapping);
     // Column lists offer "（なし）" and each column of the widest previewed record.
     void fillColumnLists(int columns);
+    // Names each column by the header above the first row read, or by the first row.
+    void nameColumns();
     void showPreview();
     void showReading(std::vector<StatementRow> rows, const QList<StatementProblem>& problems);
     void updateSummary();
@@ -116,5 +118,6 @@ public:
 
 private:
     void buildControls();
+    QList<QComboBox*> columnLists() const;
     App& m_app;
 };

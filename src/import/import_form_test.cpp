@@ -46,7 +46,7 @@ protected:
     {
         const QString path = ledger.dir() + u'/' + QLatin1String(name);
         QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ORLABY_SOURCE_DIR") + QStringLiteral("/src/import/testdata/") + QLatin1String(name), path));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORLABY_STATEMENTS_DIR "/") + QLatin1String(name), path));
         form.chooseFile = [path](QWidget*) { return path; };
         form.browseButton->click();
     }
