@@ -48,6 +48,14 @@ void decodeRecords(import_form& form)
     form.showPreview();
 }
 
+// How many rows a mapping reads from the records.
+size_t rowsRead(const QList<CsvRecord>& records, const ColumnMapping& mapping)
+{
+    if (!mappingProblem(mapping).isEmpty())
+        return 0;
+    return readStatementRows(records, mapping, kUnfilled).rows.size();
+}
+
 } // namespace
 
 QString importMappingKey(const QString& place)
@@ -116,7 +124,15 @@ bool LoadStatementFile(App& app, import_form& form, const QString& path)
     form.fileBytes = std::move(bytes);
     form.detected = detectEncoding(form.fileBytes);
 
-    const std::optional<ColumnMapping> remembered = rememberedMapping(chosenPlace(form));
+    // The place's last mapping fits the next statement from the same bank; a statement of
+    // another shape reads better by a fresh guess.
+    std::optional<ColumnMapping> remembered = rememberedMapping(chosenPlace(form));
+    if (remembered) {
+        const QList<CsvRecord> records = parseCsv(decodeStatement(form.fileBytes, remembered->encoding.value_or(form.detected)));
+        const QList<CsvRecord> detectedRecords = remembered->encoding ? parseCsv(decodeStatement(form.fileBytes, form.detected)) : records;
+        if (rowsRead(detectedRecords, guessMapping(detectedRecords)) > rowsRead(records, *remembered))
+            remembered.reset();
+    }
     ColumnMapping encodingOnly;
     if (remembered)
         encodingOnly.encoding = remembered->encoding;

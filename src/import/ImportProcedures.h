@@ -21,7 +21,8 @@ std::optional<ColumnMapping> rememberedMapping(const QString& place);
 import_form& OpenImportWindow(App& app);
 
 // Reads the file into the window: the encoding is found, the place's remembered mapping
-// (or a guess, the first time) is shown, and its rows are read. False, with the user told,
+// is shown (or a guess: the first time, or when the guess reads more rows, as a statement
+// of another shape does), and its rows are read. False, with the user told,
 // when the file cannot be read.
 bool LoadStatementFile(App& app, import_form& form, const QString& path);
 // Decodes and cuts the file again, for an encoding the user chose.

@@ -154,6 +154,14 @@ TEST_F(ImportWindow, UnreadableRowsAreListedAndTheMappingIsRememberedPerPlace)
     form->placeCombo->setCurrentText(kBank);
     form->placeCombo->setCurrentText(kCash);
     EXPECT_EQ(form->mapping(), *kept);
+    // So does the next statement of the same shape; one of another shape is guessed afresh.
+    load(*form, "broken_utf8.csv");
+    EXPECT_EQ(form->mapping(), *kept);
+    load(*form, "bank_sjis.csv");
+    EXPECT_EQ(form->skipSpin->value(), 3);
+    EXPECT_EQ(form->receivedColumn->currentData().toInt(), 3);
+    EXPECT_EQ(form->rowModel.rowCount(), 4);
+    EXPECT_EQ(form->problemList->topLevelItemCount(), 0);
 }
 
 TEST_F(ImportWindow, ShiftJisIsFoundAndTheEncodingCanBeOverridden)
