@@ -120,6 +120,10 @@ bool LoadStatementFile(App& app, import_form& form, const QString& path)
         tell(&form, QStringLiteral("ファイル「%1」を読めませんでした。\n（%2）").arg(QDir::toNativeSeparators(path), file.errorString()));
         return false;
     }
+    if (bytes.isEmpty()) {
+        tell(&form, QStringLiteral("ファイル「%1」は空です。明細のファイルを選んでください。").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     form.fileBox->setText(QDir::toNativeSeparators(path));
     form.fileBytes = std::move(bytes);
     form.detected = detectEncoding(form.fileBytes);

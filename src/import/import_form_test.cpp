@@ -164,6 +164,23 @@ TEST_F(ImportWindow, UnreadableRowsAreListedAndTheMappingIsRememberedPerPlace)
     EXPECT_EQ(form->problemList->topLevelItemCount(), 0);
 }
 
+TEST_F(ImportWindow, AFileThatCannotBeReadIsToldAndLeavesTheWindowAsItWas)
+{
+    import_form* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    load(*form, "card_utf8bom.csv");
+    const QString empty = ledger.dir() + QStringLiteral("/empty.csv");
+    QFile(empty).open(QIODevice::WriteOnly);
+    for (const QString& path : { empty, ledger.dir() + QStringLiteral("/none.csv") }) {
+        form->chooseFile = [path](QWidget*) { return path; };
+        form->browseButton->click();
+        ASSERT_FALSE(messages.requests().isEmpty());
+        EXPECT_TRUE(messages.requests().back().text.contains(path)) << path.toStdString();
+        EXPECT_TRUE(form->fileBox->text().endsWith(QStringLiteral("card_utf8bom.csv")));
+        EXPECT_EQ(form->rowModel.rowCount(), 4);
+    }
+}
+
 TEST_F(ImportWindow, ShiftJisIsFoundAndTheEncodingCanBeOverridden)
 {
     import_form* form = openWindow();
