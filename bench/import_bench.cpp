@@ -115,20 +115,22 @@ void BM_ImportStatement(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("ldg.mdb"));
-        QFile::copy(source, path);
+        if (!QFile::copy(source, path)) {
+            state.SkipWithError("the ledger could not be copied");
+            return;
+        }
         Database db(path);
+        if (!intoLarge)
+            addPlace(db, target);
         PlaceTable shown;
+        shown.open(db, benchPlaceName(0));
         if (intoLarge) {
             // A twentieth of the statement is in the ledger already.
-            shown.open(db, target);
             Transaction unit(db);
             for (const EntryValues& held : file.held)
                 shown.append(db, held);
             unit.commit();
-        } else {
-            addPlace(db, target);
         }
-        shown.open(db, benchPlaceName(0));
 
         QElapsedTimer timer;
         timer.start();
@@ -144,8 +146,7 @@ void BM_ImportStatement(benchmark::State& state)
                 chosen.push_back(row);
         }
         UndoCapture capture = watchStatementImport(db, target, qsizetype(chosen.size()));
-        const QList<qint64> ids = writeStatementRows(db, shown, target, chosen);
-        capture.rowsAdded(target, ids);
+        capture.rowsAdded(target, writeStatementRows(db, shown, target, chosen).ids);
         std::optional<UndoChange> change = capture.finish();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
 
@@ -155,6 +156,10 @@ void BM_ImportStatement(benchmark::State& state)
             return;
         }
         duplicates = qsizetype(reading.rows.size() - chosen.size());
+        if (duplicates != (intoLarge ? file.held.size() : 0)) {
+            state.SkipWithError("the rows held already were not all found");
+            return;
+        }
     }
     state.counters["duplicates"] = double(duplicates);
     state.SetItemsProcessed(state.iterations() * kStatementLines);

@@ -1,6 +1,7 @@
 #pragma once
 // The one place for turning numbers and dates into text and back. No hidden state.
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -47,3 +48,12 @@ QString shortDateText(const QDate& date);
 // Reads "yyyy/M/d", "yyyy/MM/dd", "yyyy-MM-dd" and "M/d" (the latter in the given year).
 // Invalid date when the text is none of these or names no real day (2/31).
 QDate parseDateText(QStringView text, int yearForMonthDay = 0);
+
+// Leading and trailing blanks trimmed: spaces of every kind (the ideographic space U+3000
+// among them), tabs and line breaks.
+QString trimBlanks(const QString& text);
+QStringView trimBlanks(QStringView text);
+
+// Whether the bytes are well-formed UTF-8 throughout: no stray continuation byte, no
+// sequence cut short, no overlong form, surrogate or code point beyond U+10FFFF.
+bool isWellFormedUtf8(QByteArrayView bytes);

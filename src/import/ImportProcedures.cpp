@@ -19,9 +19,9 @@
 
 namespace {
 
-// A statement is a few megabytes; anything near this is not one, and reading it whole
-// would take the memory the ledger needs.
-constexpr qint64 kLargestStatement = qint64(512) << 20;
+// A statement of a million lines is some 60 megabytes. Anything larger is not one, and its
+// text and records, several times its size in memory, would take what the ledger needs.
+constexpr qint64 kLargestStatement = qint64(64) << 20;
 
 void tell(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Warning)
 {
@@ -36,24 +36,19 @@ QString chosenCategory(const import_form& form)
     return category.isEmpty() ? kUnfilled : category;
 }
 
-// Cuts the bytes by the window's encoding: the one chosen, or the one found.
-void decodeRecords(import_form& form)
+// The records of the window's file in this encoding, or in the one found.
+QList<CsvRecord> recordsIn(const import_form& form, std::optional<StatementEncoding> encoding)
 {
-    const StatementEncoding encoding = form.mapping().encoding.value_or(form.detected);
-    form.records = parseCsv(decodeStatement(form.fileBytes, encoding));
-    int widest = 0;
-    for (qsizetype r = 0; r < form.records.size() && r < 200; ++r)
-        widest = std::max(widest, int(form.records.at(r).fields.size()));
-    form.fillColumnLists(widest);
-    form.showPreview();
+    return parseCsv(decodeStatement(form.fileBytes, encoding.value_or(form.detected)));
 }
 
-// How many rows a mapping reads from the records.
+// How many rows a mapping reads from the first records: enough to tell a statement's shape.
 size_t rowsRead(const QList<CsvRecord>& records, const ColumnMapping& mapping)
 {
+    constexpr qsizetype kJudged = 500;
     if (!mappingProblem(mapping).isEmpty())
         return 0;
-    return readStatementRows(records, mapping, kUnfilled).rows.size();
+    return readStatementRows(records.size() > kJudged ? records.first(kJudged) : records, mapping, kUnfilled).rows.size();
 }
 
 } // namespace
@@ -130,19 +125,17 @@ bool LoadStatementFile(App& app, import_form& form, const QString& path)
 
     // The place's last mapping fits the next statement from the same bank; a statement of
     // another shape reads better by a fresh guess.
-    std::optional<ColumnMapping> remembered = rememberedMapping(chosenPlace(form));
-    if (remembered) {
-        const QList<CsvRecord> records = parseCsv(decodeStatement(form.fileBytes, remembered->encoding.value_or(form.detected)));
-        const QList<CsvRecord> detectedRecords = remembered->encoding ? parseCsv(decodeStatement(form.fileBytes, form.detected)) : records;
-        if (rowsRead(detectedRecords, guessMapping(detectedRecords)) > rowsRead(records, *remembered))
-            remembered.reset();
+    QList<CsvRecord> records = recordsIn(form, std::nullopt);
+    ColumnMapping mapping = guessMapping(records);
+    if (const std::optional<ColumnMapping> remembered = rememberedMapping(chosenPlace(form))) {
+        const bool otherEncoding = remembered->encoding && *remembered->encoding != form.detected;
+        QList<CsvRecord> rememberedRecords = otherEncoding ? recordsIn(form, remembered->encoding) : records;
+        if (rowsRead(records, mapping) <= rowsRead(rememberedRecords, *remembered)) {
+            mapping = *remembered;
+            records = std::move(rememberedRecords);
+        }
     }
-    ColumnMapping encodingOnly;
-    if (remembered)
-        encodingOnly.encoding = remembered->encoding;
-    form.showMapping(encodingOnly);
-    decodeRecords(form);
-    form.showMapping(remembered ? *remembered : guessMapping(form.records));
+    form.showRecords(std::move(records), mapping);
     RereadStatement(app, form);
     return true;
 }
@@ -152,22 +145,24 @@ void RedecodeStatement(App& app, import_form& form)
     if (form.fileBytes.isNull())
         return;
     const ColumnMapping mapping = form.mapping();
-    decodeRecords(form);
-    form.showMapping(mapping);
+    form.showRecords(recordsIn(form, mapping.encoding), mapping);
     RereadStatement(app, form);
 }
 
 void ApplyRememberedMapping(App& app, import_form& form)
 {
     if (const std::optional<ColumnMapping> remembered = rememberedMapping(chosenPlace(form))) {
-        const bool newEncoding = remembered->encoding != form.mapping().encoding;
-        form.showMapping(*remembered);
-        if (newEncoding && !form.fileBytes.isNull()) {
-            RedecodeStatement(app, form);
-            return;
-        }
+        if (remembered->encoding != form.mapping().encoding && !form.fileBytes.isNull())
+            form.showRecords(recordsIn(form, remembered->encoding), *remembered);
+        else
+            form.showMapping(*remembered);
     }
     RereadStatement(app, form);
+}
+
+void ApplyChosenCategory(import_form& form)
+{
+    form.rowModel.setDefaultCategory(chosenCategory(form));
 }
 
 void RereadStatement(App& app, import_form& form)
@@ -220,13 +215,11 @@ bool ImportStatement(App& app, import_form& form)
         return false;
     }
     const QString place = chosenPlace(form);
-    QSet<QString> categoriesBefore;
+    StatementWrite written;
     try {
-        for (const QString& name : categoryNames(*db))
-            categoriesBefore.insert(catalogName(name));
         UndoCapture capture = watchStatementImport(*db, place, qsizetype(rows.size()));
-        const QList<qint64> ids = writeStatementRows(*db, app.state.place, place, rows);
-        capture.rowsAdded(place, ids);
+        written = writeStatementRows(*db, app.state.place, place, rows);
+        capture.rowsAdded(place, written.ids);
         RecordChange(app, capture);
     } catch (const DatabaseError& error) {
         tell(&form, QStringLiteral("取り込めませんでした。何も記帳されていません。\n") + error.message());
@@ -234,27 +227,25 @@ bool ImportStatement(App& app, import_form& form)
     }
 
     QSet<int> years;
-    bool newCategory = false;
     for (const StatementRow& row : rows) {
         if (!years.contains(row.date.year())) {
             years.insert(row.date.year());
             RegisterEntryYear(app, row.date);
         }
-        newCategory = newCategory || !categoriesBefore.contains(row.category);
     }
-    if (newCategory)
+    if (!written.categoriesAdded.isEmpty())
         FillCategoryLists(app);
     FillLedgerList(app);
     UpdateBalancePanel(app);
     UpdateListPanels(app);
 
-    ColumnMapping mapping = form.mapping();
-    SettingsStore::write(kImportSection, importMappingKey(place), mappingText(mapping));
-
     QString done = QStringLiteral("%1 件を「%2」に取り込みました。").arg(rows.size()).arg(place);
     const qsizetype problems = form.problemList->topLevelItemCount();
     if (problems > 0)
         done += QStringLiteral("\n読めなかった %1 行は取り込んでいません。「読めない行」で確かめてください。").arg(problems);
+    if (!SettingsStore::write(kImportSection, importMappingKey(place), mappingText(form.mapping())))
+        done += QStringLiteral("\n列の選び方は設定のファイル「%1」に保存できなかったため、次回は選び直してください。")
+                    .arg(QDir::toNativeSeparators(SettingsStore::filePath()));
     tell(&form, done, QMessageBox::Information);
     // Read again: every row just written now shows as held.
     RereadStatement(app, form);

@@ -30,6 +30,8 @@ void RedecodeStatement(App& app, import_form& form);
 // The place's remembered mapping, when it has one, replaces the window's; then the rows
 // are read again.
 void ApplyRememberedMapping(App& app, import_form& form);
+// The chosen category for every row without one of its own in the file.
+void ApplyChosenCategory(import_form& form);
 // Reads the rows again by the window's mapping and category, and marks those the chosen
 // place holds already.
 void RereadStatement(App& app, import_form& form);

@@ -16,81 +16,11 @@ namespace {
 
 const QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
 
-bool isBlank(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == 0x3000;
-}
-
-QStringView trimmedBlanks(QStringView text)
-{
-    qsizetype from = 0, to = text.size();
-    while (from < to && isBlank(text.at(from)))
-        ++from;
-    while (to > from && isBlank(text.at(to - 1)))
-        --to;
-    return text.mid(from, to - from);
-}
-
-// Full-width ASCII (digits, signs, letters) as its ASCII form; others unchanged.
-QChar narrowed(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= 0xFF01 && u <= 0xFF5E)
-        return QChar(char16_t(u - 0xFEE0));
-    if (u == 0x2212) // minus sign
-        return QLatin1Char('-');
-    return c;
-}
-
 // A cell as a message quotes it: a page of text is cut.
 QString quotedCell(QStringView cell)
 {
     constexpr qsizetype kShown = 40;
     return cell.size() > kShown ? cell.left(kShown).toString() + QStringLiteral("…") : cell.toString();
-}
-
-// Whether the bytes are UTF-8 throughout: no stray continuation byte, no sequence cut
-// short, no overlong form, surrogate or code point beyond U+10FFFF. Shift_JIS text almost
-// never passes: its lead bytes 0x81–0x9F are continuation bytes in UTF-8.
-bool isValidUtf8(QByteArrayView bytes)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
-            ++p;
-            continue;
-        }
-        int length = 0;
-        unsigned char low = 0x80, high = 0xBF; // the second byte's range
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high)
-            return false;
-        for (int i = 2; i < length; ++i) {
-            if (p[i] < 0x80 || p[i] > 0xBF)
-                return false;
-        }
-        p += length;
-    }
-    return true;
 }
 
 // ---- Dates
@@ -250,7 +180,7 @@ bool containsAny(const QString& text, std::initializer_list<const char16_t*> wor
 
 bool isAmountCell(const QString& cell)
 {
-    return !trimmedBlanks(cell).isEmpty() && statementAmount(cell).state == StatementAmount::State::Value;
+    return !trimBlanks(cell).isEmpty() && statementAmount(cell).state == StatementAmount::State::Value;
 }
 
 // ---- Duplicates
@@ -282,7 +212,7 @@ size_t qHash(const DuplicateKey& key, size_t seed = 0)
 
 DuplicateKey duplicateKey(qint64 day, double paidOut, double received, QStringView note)
 {
-    return { day, comparedAmount(paidOut), comparedAmount(received), trimmedBlanks(note).toString() };
+    return { day, comparedAmount(paidOut), comparedAmount(received), trimBlanks(note).toString() };
 }
 
 } // namespace
@@ -293,7 +223,7 @@ StatementEncoding detectEncoding(QByteArrayView bytes)
 {
     if (bytes.startsWith(kUtf8Mark))
         return StatementEncoding::Utf8;
-    return isValidUtf8(bytes) ? StatementEncoding::Utf8 : StatementEncoding::ShiftJis;
+    return isWellFormedUtf8(bytes) ? StatementEncoding::Utf8 : StatementEncoding::ShiftJis;
 }
 
 QString decodeStatement(QByteArrayView bytes, StatementEncoding encoding)
@@ -384,10 +314,9 @@ QList<CsvRecord> parseCsv(QStringView text)
 
 QDate statementDate(QStringView text)
 {
-    QString plain;
-    plain.reserve(text.size());
-    for (const QChar c : trimmedBlanks(text))
-        plain += isBlank(c) ? QChar(u' ') : narrowed(c);
+    // Compatibility forms folded: full-width digits, signs and letters, the ideographic space.
+    QString plain = trimBlanks(text).toString().normalized(QString::NormalizationForm_KC);
+    plain.replace(u'\t', u' ');
     const qsizetype blank = plain.indexOf(u' ');
     // "R 6.4.1" keeps its blank; a time after the date goes.
     if (blank > 0 && isTimeOfDay(QStringView(plain).sliced(blank).trimmed()))
@@ -397,7 +326,7 @@ QDate statementDate(QStringView text)
 
 StatementAmount statementAmount(QStringView text)
 {
-    const QStringView cell = trimmedBlanks(text);
+    const QStringView cell = trimBlanks(text);
     if (cell.isEmpty())
         return {};
     QString plain = cell.toString();
@@ -556,7 +485,7 @@ ColumnMapping guessMapping(const QList<CsvRecord>& records)
             continue;
         if (isAmountCell(row.at(c)))
             amounts << int(c);
-        else if (mapping.note < 0 && !trimmedBlanks(row.at(c)).isEmpty())
+        else if (mapping.note < 0 && !trimBlanks(row.at(c)).isEmpty())
             mapping.note = int(c);
     }
     if (amounts.size() == 1)
@@ -584,7 +513,7 @@ StatementReading readStatementRows(const QList<CsvRecord>& records, const Column
             problem(QStringLiteral("引用符（\"）が閉じられないまま、ファイルが終わっています。"));
             continue;
         }
-        if (std::all_of(record.fields.begin(), record.fields.end(), [](const QString& f) { return trimmedBlanks(f).isEmpty(); }))
+        if (std::all_of(record.fields.begin(), record.fields.end(), [](const QString& f) { return trimBlanks(f).isEmpty(); }))
             continue;
         if (widest >= record.fields.size()) {
             problem(QStringLiteral("%1列目がありません（この行は %2 列です）。").arg(widest + 1).arg(record.fields.size()));
@@ -596,7 +525,7 @@ StatementReading readStatementRows(const QList<CsvRecord>& records, const Column
         row.line = record.line;
         row.date = statementDate(cell(mapping.date));
         if (!row.date.isValid()) {
-            problem(trimmedBlanks(cell(mapping.date)).isEmpty() ? QStringLiteral("日付がありません。")
+            problem(trimBlanks(cell(mapping.date)).isEmpty() ? QStringLiteral("日付がありません。")
                                                                  : QStringLiteral("日付「%1」を読めません。").arg(quotedCell(cell(mapping.date))));
             continue;
         }
@@ -657,7 +586,8 @@ StatementReading readStatementRows(const QList<CsvRecord>& records, const Column
         }
 
         const QString ownCategory = mapping.category >= 0 ? catalogName(cell(mapping.category).toString()) : QString();
-        row.category = ownCategory.isEmpty() ? defaultCategory : ownCategory;
+        row.ownCategory = !ownCategory.isEmpty();
+        row.category = row.ownCategory ? ownCategory : defaultCategory;
         if (mapping.note >= 0)
             row.note = cell(mapping.note).toString();
         reading.rows.push_back(std::move(row));
@@ -747,7 +677,7 @@ UndoCapture watchStatementImport(Database& db, const QString& place, qsizetype c
     return capture;
 }
 
-QList<qint64> writeStatementRows(Database& db, PlaceTable& shown, const QString& place, const std::vector<StatementRow>& rows)
+StatementWrite writeStatementRows(Database& db, PlaceTable& shown, const QString& place, const std::vector<StatementRow>& rows)
 {
     const QString name = catalogName(place);
     const QString refusal = importRefusal(db, shown, name);
@@ -757,7 +687,8 @@ QList<qint64> writeStatementRows(Database& db, PlaceTable& shown, const QString&
     if (columns.size() < 6)
         throw DatabaseError(placeNotWritableMessage(name));
 
-    QList<qint64> ids;
+    StatementWrite written;
+    QList<qint64>& ids = written.ids;
     ids.reserve(qsizetype(rows.size()));
     QList<QVariantList> stored;
     stored.reserve(qsizetype(rows.size()));
@@ -768,7 +699,8 @@ QList<qint64> writeStatementRows(Database& db, PlaceTable& shown, const QString&
             categories.insert(catalogName(known));
         for (const StatementRow& row : rows) {
             if (!row.category.isEmpty() && !categories.contains(row.category)) {
-                addCategory(db, row.category);
+                if (addCategory(db, row.category) == AddCategoryResult::Added)
+                    written.categoriesAdded << row.category;
                 categories.insert(row.category);
             }
         }
@@ -798,5 +730,5 @@ QList<qint64> writeStatementRows(Database& db, PlaceTable& shown, const QString&
     // Stored: the shown place's memory takes the new rows after its own.
     if (shown.isOpen() && sameTableName(shown.name(), name))
         shown.putBackRows(stored);
-    return ids;
+    return written;
 }

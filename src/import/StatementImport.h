@@ -107,6 +107,7 @@ struct StatementRow {
     double paidOut = std::numeric_limits<double>::quiet_NaN(); // NaN: empty
     double received = std::numeric_limits<double>::quiet_NaN();
     int taxFlag = 0; // PlaceTable::kNullTax: empty
+    bool ownCategory = false; // taken from the file's category column, not the chosen one
     bool duplicate = false; // the place holds this entry already
 };
 
@@ -155,9 +156,13 @@ QString importRefusal(Database& db, const PlaceTable& shown, const QString& plac
 // the categories it registered. After it, the caller adds rowsAdded(place, ids).
 UndoCapture watchStatementImport(Database& db, const QString& place, qsizetype count);
 
+struct StatementWrite {
+    QList<qint64> ids; // the new entries' IDs, in the rows' order
+    QStringList categoriesAdded; // registered by this write
+};
+
 // Writes the rows in their order into the place and registers their categories that are
 // missing, in one unit: all or nothing. The shown place's memory follows once it is
-// stored. Returns the new IDs. Throws DatabaseError (a refusal carries importRefusal()'s
-// text) with nothing written.
-QList<qint64> writeStatementRows(Database& db, PlaceTable& shown, const QString& place,
-                                 const std::vector<StatementRow>& rows);
+// stored. Throws DatabaseError (a refusal carries importRefusal()'s text) with nothing
+// written.
+StatementWrite writeStatementRows(Database& db, PlaceTable& shown, const QString& place, const std::vector<StatementRow>& rows);

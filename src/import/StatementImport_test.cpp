@@ -393,8 +393,9 @@ TEST_F(StatementImportTest, WritesRowsAndCategoriesAndTheShownPlaceFollows)
 {
     const std::vector<StatementRow> rows = cardRows();
     ASSERT_FALSE(categoryNames(*db).contains(QStringLiteral("買い物")));
-    const QList<qint64> ids = writeStatementRows(*db, shown, kCard, rows);
-    EXPECT_EQ(ids.size(), 4);
+    const StatementWrite written = writeStatementRows(*db, shown, kCard, rows);
+    EXPECT_EQ(written.ids.size(), 4);
+    EXPECT_EQ(written.categoriesAdded, QStringList({ u"買い物"_qs }));
     EXPECT_EQ(storedRows(kCard), QStringList({ u"2024-04-02|買い物|スーパーまるや|1280|null|0"_qs, u"2024-04-03|買い物|コーヒー店|450|null|0"_qs,
                                                u"2024-04-03|買い物|コーヒー店|450|null|0"_qs,
                                                u"2024-04-15|買い物|返品 \"スーパーまるや\"|-300|null|0"_qs }));
@@ -407,10 +408,15 @@ TEST_F(StatementImportTest, WritesRowsAndCategoriesAndTheShownPlaceFollows)
     reread.open(*db, kCash);
     ASSERT_EQ(shown.count(), before + 4);
     ASSERT_EQ(reread.count(), shown.count());
+    auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
     for (qsizetype r = 0; r < shown.count(); ++r) {
         EXPECT_EQ(shown.id(r), reread.id(r));
+        EXPECT_EQ(shown.julianDay(r), reread.julianDay(r));
+        EXPECT_EQ(shown.category(r), reread.category(r));
         EXPECT_EQ(shown.note(r), reread.note(r));
-        EXPECT_EQ(shown.paidOut(r), reread.paidOut(r));
+        EXPECT_TRUE(same(shown.paidOut(r), reread.paidOut(r))) << r;
+        EXPECT_TRUE(same(shown.received(r), reread.received(r))) << r;
+        EXPECT_EQ(shown.taxFlag(r), reread.taxFlag(r));
     }
     EXPECT_EQ(shown.paidOutTotal().value(), reread.paidOutTotal().value());
 }
@@ -430,8 +436,8 @@ TEST_F(StatementImportTest, ReadingTheSameStatementAgainFindsEveryRowHeld)
 
 TEST_F(StatementImportTest, AFailureOnAnyRowLeavesNothing)
 {
-    // The file refuses the third row; the two before it must not stay.
-    db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"現金\" WHEN NEW.\"摘要\" = 'コーヒー店' "
+    // The file refuses the last row; the three before it must not stay.
+    db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"現金\" WHEN NEW.\"摘要\" LIKE '返品%' "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const QStringList cashBefore = storedRows(kCash);
     const qsizetype shownBefore = shown.count();
@@ -451,8 +457,7 @@ TEST_F(StatementImportTest, OneUndoTakesBackTheWholeImport)
     const std::vector<StatementRow> rows = cardRows();
     UndoCapture capture = watchStatementImport(*db, kCash, qsizetype(rows.size()));
     const QStringList before = storedRows(kCash);
-    const QList<qint64> ids = writeStatementRows(*db, shown, kCash, rows);
-    capture.rowsAdded(kCash, ids);
+    capture.rowsAdded(kCash, writeStatementRows(*db, shown, kCash, rows).ids);
     const std::optional<UndoChange> change = capture.finish();
     ASSERT_TRUE(change);
     EXPECT_EQ(change->label, QStringLiteral("4 件の取り込み"));

@@ -15,13 +15,19 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
-QString amountText(double amount)
+// Runs a control's work; nothing it throws leaves the event handler untold.
+template <typename Work>
+void guarded(QWidget* window, const QString& what, Work work)
 {
-    return std::isnan(amount) ? QString() : numberText(amount);
+    try {
+        work();
+    } catch (const std::exception& error) {
+        Ui::showMessage({ window, QStringLiteral("%1（%2）").arg(what, QString::fromUtf8(error.what())), QStringLiteral("取り込み"),
+                          QMessageBox::Ok, QMessageBox::Warning });
+    }
 }
 
 QComboBox* makeCombo(QWidget* parent, const char* name)
@@ -63,6 +69,16 @@ void StatementRowModel::setRows(std::vector<StatementRow> rows)
     }
     endResetModel();
     Q_EMIT tickedChanged();
+}
+
+void StatementRowModel::setDefaultCategory(const QString& category)
+{
+    for (StatementRow& row : m_rows) {
+        if (!row.ownCategory)
+            row.category = category;
+    }
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, CategoryColumn), index(int(m_rows.size()) - 1, CategoryColumn), { Qt::DisplayRole });
 }
 
 void StatementRowModel::setTicked(size_t row, bool ticked)
@@ -113,8 +129,8 @@ QVariant StatementRowModel::data(const QModelIndex& index, int role) const
     case DateColumn: return shortDateText(row.date);
     case CategoryColumn: return row.category;
     case NoteColumn: return row.note;
-    case PaidOutColumn: return amountText(row.paidOut);
-    case ReceivedColumn: return amountText(row.received);
+    case PaidOutColumn: return numberText(row.paidOut);
+    case ReceivedColumn: return numberText(row.received);
     case StateColumn: return row.duplicate ? QStringLiteral("重複") : QStringLiteral("新規");
     default: return {};
     }
@@ -293,21 +309,26 @@ void import_form::buildControls()
     layout->addWidget(resultTabs, 3);
     layout->addLayout(buttons);
 
-    fillColumnLists(0);
+    showRecords({}, ColumnMapping());
 
     connect(browseButton, &QPushButton::clicked, this, &import_form::browseButton_Click);
     connect(importButton, &QPushButton::clicked, this, &import_form::importButton_Click);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
-    connect(encodingCombo, &QComboBox::currentIndexChanged, this, [this] { RedecodeStatement(m_app, *this); });
-    connect(placeCombo, &QComboBox::currentIndexChanged, this, [this] { ApplyRememberedMapping(m_app, *this); });
-    connect(categoryCombo, &QComboBox::currentTextChanged, this, [this] { RereadStatement(m_app, *this); });
-    connect(skipSpin, &QSpinBox::valueChanged, this, [this] {
-        nameColumns();
-        showPreview();
-        RereadStatement(m_app, *this);
+    const QString unread = QStringLiteral("明細を読み直せませんでした。");
+    connect(encodingCombo, &QComboBox::currentIndexChanged, this, [this, unread] { guarded(this, unread, [this] { RedecodeStatement(m_app, *this); }); });
+    connect(placeCombo, &QComboBox::currentIndexChanged, this,
+            [this, unread] { guarded(this, unread, [this] { ApplyRememberedMapping(m_app, *this); }); });
+    // The category takes no part in reading or in finding duplicates: only the rows' texts change.
+    connect(categoryCombo, &QComboBox::currentTextChanged, this, [this] { ApplyChosenCategory(*this); });
+    connect(skipSpin, &QSpinBox::valueChanged, this, [this, unread] {
+        guarded(this, unread, [this] {
+            nameColumns();
+            showPreview();
+            RereadStatement(m_app, *this);
+        });
     });
     for (QComboBox* combo : { dateColumn, noteColumn, paidOutColumn, receivedColumn, amountColumn, signCombo, categoryColumn, taxColumn })
-        connect(combo, &QComboBox::currentIndexChanged, this, [this] { RereadStatement(m_app, *this); });
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, unread] { guarded(this, unread, [this] { RereadStatement(m_app, *this); }); });
     connect(&rowModel, &StatementRowModel::tickedChanged, this, &import_form::updateSummary);
 }
 
@@ -353,9 +374,12 @@ void import_form::showMapping(const ColumnMapping& mapping)
     encodingCombo->setItemText(0, fileBytes.isNull() ? QStringLiteral("自動") : QStringLiteral("自動（%1）").arg(encodingName(detected)));
 }
 
-void import_form::fillColumnLists(int columns)
+void import_form::showRecords(QList<CsvRecord> shown, const ColumnMapping& mapping)
 {
-    const ColumnMapping kept = mapping();
+    records = std::move(shown);
+    int columns = 0;
+    for (qsizetype r = 0; r < records.size() && r < 200; ++r)
+        columns = std::max(columns, int(records.at(r).fields.size()));
     for (QComboBox* combo : columnLists()) {
         const QSignalBlocker block(combo);
         combo->clear();
@@ -363,7 +387,7 @@ void import_form::fillColumnLists(int columns)
         for (int c = 0; c < columns; ++c)
             combo->addItem(QString(), c);
     }
-    showMapping(kept);
+    showMapping(mapping);
 }
 
 void import_form::nameColumns()
@@ -458,22 +482,11 @@ void import_form::updateSummary()
 void import_form::browseButton_Click()
 {
     const QString path = chooseFile ? chooseFile(this) : QString();
-    if (path.isEmpty())
-        return;
-    try {
-        LoadStatementFile(m_app, *this, path);
-    } catch (const std::exception& error) {
-        Ui::showMessage({ this, QStringLiteral("ファイルを読めませんでした。（%1）").arg(QString::fromUtf8(error.what())),
-                          QStringLiteral("取り込み"), QMessageBox::Ok, QMessageBox::Warning });
-    }
+    if (!path.isEmpty())
+        guarded(this, QStringLiteral("ファイルを読めませんでした。"), [&] { LoadStatementFile(m_app, *this, path); });
 }
 
 void import_form::importButton_Click()
 {
-    try {
-        ImportStatement(m_app, *this);
-    } catch (const std::exception& error) {
-        Ui::showMessage({ this, QStringLiteral("取り込めませんでした。（%1）").arg(QString::fromUtf8(error.what())),
-                          QStringLiteral("取り込み"), QMessageBox::Ok, QMessageBox::Warning });
-    }
+    guarded(this, QStringLiteral("取り込めませんでした。"), [this] { ImportStatement(m_app, *this); });
 }

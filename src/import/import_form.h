@@ -34,6 +34,8 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
     // New rows are ticked, rows the place holds are not.
     void setRows(std::vector<StatementRow> rows);
+    // The category of every row that has none of its own in the file; ticks stay.
+    void setDefaultCategory(const QString& category);
     const std::vector<StatementRow>& rows() const { return m_rows; }
     bool isTicked(size_t row) const { return m_ticked[row] != 0; }
     void setTicked(size_t row, bool ticked);
@@ -102,11 +104,9 @@ public:
     // skip count included) without rereading.
     ColumnMapping mapping() const;
     void showMapping(const ColumnMapping& mapping);
-    // Column lists offer "（なし）" and each column of the widest previewed record.
-    void fillColumnLists(int columns);
-    // Names each column by the header above the first row read, or by the first row.
-    void nameColumns();
-    void showPreview();
+    // Takes the records the file gives and shows them by the mapping: column lists (each
+    // column of the widest of the first records), names, preview and controls, once.
+    void showRecords(QList<CsvRecord> shown, const ColumnMapping& mapping);
     void showReading(std::vector<StatementRow> rows, const QList<StatementProblem>& problems);
     void updateSummary();
 
@@ -119,5 +119,8 @@ public:
 private:
     void buildControls();
     QList<QComboBox*> columnLists() const;
+    // Names each column by the header above the first row read, or by the first row.
+    void nameColumns();
+    void showPreview();
     App& m_app;
 };

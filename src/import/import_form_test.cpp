@@ -120,8 +120,14 @@ TEST_F(ImportWindow, DuplicatesComeInOnlyWhenTicked)
     EXPECT_EQ(form->rowModel.data(form->rowModel.index(0, StatementRowModel::StateColumn), Qt::DisplayRole).toString(), QStringLiteral("重複"));
     form->rowModel.setData(form->rowModel.index(1, StatementRowModel::TickColumn), Qt::Checked, Qt::CheckStateRole);
     EXPECT_EQ(form->rowModel.tickedCount(), 1);
+    // Typing another category keeps the tick and names the rows at once.
+    form->categoryCombo->setCurrentText(QStringLiteral("外食"));
+    EXPECT_EQ(form->rowModel.tickedCount(), 1);
+    EXPECT_EQ(form->rowModel.rows().at(1).category, QStringLiteral("外食"));
     form->importButton->click();
     EXPECT_EQ(rowsIn(kBank), 5);
+    auto db = ledger.open();
+    EXPECT_EQ(readTable(*db, kBank).back().values.at(1).toString(), QStringLiteral("外食"));
 }
 
 TEST_F(ImportWindow, UnreadableRowsAreListedAndTheMappingIsRememberedPerPlace)

@@ -11,17 +11,6 @@ LedgerEntry entryAt(const PlaceTable& table, qsizetype row)
                          table.received(row), table.taxFlag(row), table.id(row) };
 }
 
-QString trimBlanks(const QString& text)
-{
-    auto blank = [](QChar c) { return c.isSpace() || c == QChar(0x3000); };
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && blank(text.at(begin)))
-        ++begin;
-    while (end > begin && blank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 namespace {
 
 // The year a filter text stands for, when it is the four-digit form of one.

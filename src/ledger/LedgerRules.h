@@ -4,6 +4,7 @@
 
 #include "core/Money.h"
 #include "core/PlaceTable.h"
+#include "core/TextRules.h"
 
 #include <QDate>
 #include <QString>
@@ -37,9 +38,6 @@ struct FilterSelection {
     std::optional<int> day;
     QString category = kAllCategories; // already trimmed; "全費目" lets every category through
 };
-
-// Leading and trailing blanks, the ideographic space U+3000 among them.
-QString trimBlanks(const QString& text);
 
 bool EntryPassesFilter(const LedgerEntry& entry, const FilterSelection& selection);
 

@@ -258,46 +258,12 @@ bool writePlaceExport(QIODevice& out, const PlaceTable& table)
     return writer.finish();
 }
 
-// Whether the bytes are well-formed UTF-8 that QString takes and gives back unchanged (no
-// byte-order mark in front, which it drops).
+// Whether QString takes the bytes and gives them back unchanged: well-formed UTF-8 without
+// a byte-order mark in front, which it drops.
 bool keptAsIsByQString(const char* text, int length)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-        return false;
-    for (int i = 0; i < length;) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int follow = 0;
-        unsigned int code = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            follow = 1;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            follow = 2;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            follow = 3;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + follow >= length)
-            return false;
-        for (int k = 1; k <= follow; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (bytes[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((follow == 2 && code < 0x800) || (follow == 3 && (code < 0x10000 || code > 0x10FFFF)) || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += follow + 1;
-    }
-    return true;
+    const QByteArrayView bytes(text, length);
+    return !bytes.startsWith(QByteArrayView("\xEF\xBB\xBF")) && isWellFormedUtf8(bytes);
 }
 
 bool writePlaceExport(QIODevice& out, Database& db, const QString& table)
