@@ -8,11 +8,14 @@
 #include "ledger/LedgerRules.h"
 #include "ledger/mainform.h"
 
+#include <QBuffer>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -183,7 +186,7 @@ void graph_form::refresh()
             m_series = computeChartSeries(request, m_app.state.place);
     } catch (const std::exception& error) {
         m_series = ChartSeries {};
-        Ui::showMessage({ this, QStringLiteral("グラフの数字を読めませんでした。もう一度開くか、ファイルを確かめてください。\n(%1)").arg(QString::fromLocal8Bit(error.what())),
+        Ui::showMessage({ this, QStringLiteral("グラフの数字を読めませんでした。もう一度開くか、ファイルを確かめてください。\n(%1)").arg(QString::fromUtf8(error.what())),
                           kTitle, QMessageBox::Ok, QMessageBox::Warning });
     }
     drawMonths();
@@ -391,11 +394,16 @@ void graph_form::showSlice(int slice)
 
 bool graph_form::saveImage(const QString& path)
 {
-    bool saved = false;
-    QString detail;
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    const bool asSvg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    // The image is made in memory first: the SVG generator and the PNG writer each ignore
+    // a write cut short, which a byte count here does not.
+    QByteArray image;
+    QBuffer buffer(&image);
+    buffer.open(QIODevice::WriteOnly);
+    bool saved = true;
+    if (asSvg) {
         QSvgGenerator svg;
-        svg.setFileName(path);
+        svg.setOutputDevice(&buffer);
         svg.setSize(charts->size());
         svg.setViewBox(charts->rect());
         svg.setTitle(kTitle);
@@ -405,13 +413,28 @@ bool graph_form::saveImage(const QString& path)
             charts->render(&painter);
             saved = painter.end();
         }
-        detail = QStringLiteral("SVG");
     } else {
-        saved = charts->grab().save(path, "PNG");
-        detail = QStringLiteral("PNG");
+        saved = charts->grab().save(&buffer, "PNG");
+    }
+    buffer.close();
+
+    // Written beside the target and put in its place only when whole, so a failed write
+    // leaves an older image as it was.
+    QSaveFile file(path);
+    QString reason;
+    if (saved && file.open(QIODevice::WriteOnly) && file.write(image) == image.size() && file.flush()) {
+        saved = file.commit();
+        reason = file.errorString();
+    } else {
+        saved = false;
+        reason = file.errorString();
+        file.cancelWriting();
     }
     if (!saved)
-        Ui::showMessage({ this, QStringLiteral("画像を保存できませんでした。保存先のフォルダと空き容量を確かめてください。\n(%1: %2)").arg(detail, path),
+        Ui::showMessage({ this,
+                          QStringLiteral("画像を保存できませんでした。以前からあるファイルはそのままです。保存先のフォルダと空き容量を確かめてください。\n(%1: %2%3)")
+                              .arg(asSvg ? QStringLiteral("SVG") : QStringLiteral("PNG"), QDir::toNativeSeparators(path),
+                                   reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
                           kTitle, QMessageBox::Ok, QMessageBox::Warning });
     return saved;
 }
@@ -439,7 +462,7 @@ void ShowGraphWindow(App& app)
         window->raise();
         window->activateWindow();
     } catch (const std::exception& error) {
-        Ui::showMessage({ app.main.get(), QStringLiteral("グラフを表示できませんでした。\n(%1)").arg(QString::fromLocal8Bit(error.what())),
+        Ui::showMessage({ app.main.get(), QStringLiteral("グラフを表示できませんでした。\n(%1)").arg(QString::fromUtf8(error.what())),
                           kTitle, QMessageBox::Ok, QMessageBox::Warning });
     }
 }
