@@ -202,6 +202,7 @@ TEST(RestoreWindow, ListsTheBackupsNewestFirstAndADamagedOneCannotBeChosen)
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
+        clickRow(list, i); // a backup is checked when chosen
         const QTreeWidgetItem* item = list->topLevelItem(i);
         EXPECT_EQ(rows[i].taken, item->text(restore_form::TakenColumn));
         EXPECT_EQ(rows[i].places, item->text(restore_form::PlacesColumn));
@@ -211,6 +212,7 @@ TEST(RestoreWindow, ListsTheBackupsNewestFirstAndADamagedOneCannotBeChosen)
         EXPECT_EQ(rows[i].choosable, item->text(restore_form::StateColumn).isEmpty());
     }
     EXPECT_FALSE(list->topLevelItem(0)->toolTip(restore_form::StateColumn).isEmpty()) << "the reason, on demand";
+    list->clearSelection();
 
     EXPECT_FALSE(window->restoreButton->isEnabled());
     clickRow(list, 0);
