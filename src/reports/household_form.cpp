@@ -7,6 +7,7 @@
 #include "reports/Household.h"
 
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -123,7 +124,10 @@ void household_form::showPlace(QTreeWidgetItem* item)
 void household_form::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    refresh();
+    // Coming back from being minimised shows the same figures; rescanning every place
+    // then would only cost time.
+    if (!event->spontaneous())
+        refresh();
 }
 
 void ShowHousehold(App& app)
