@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/UiSupport.h"
 #include "core/Clock.h"
+#include "core/TextRules.h"
 #include "ledger/mainform.h"
 #include "reports/Household.h"
 
@@ -18,8 +19,8 @@ constexpr int kPlaceRole = Qt::UserRole + 1;
 
 QTreeWidgetItem* amountRow(const QString& caption, const MoneySum& balance, const MoneySum& income, const MoneySum& expense)
 {
-    auto* item = new QTreeWidgetItem({ caption, groupedYenText(balance.value()), groupedYenText(income.value()),
-                                       groupedYenText(expense.value()) });
+    auto* item = new QTreeWidgetItem({ caption, yenText(balance.value()), yenText(income.value()),
+                                       yenText(expense.value()) });
     for (int column = 1; column < 4; ++column)
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     if (balance.value() < 0)
