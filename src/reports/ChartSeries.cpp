@@ -286,7 +286,6 @@ std::pair<int, int> chartYearRange(const PlaceTable& table, const FiscalCalendar
     return { low, high };
 }
 
-
 QString shareText(double share)
 {
     return QString::number(share * 100, 'f', 1) + QLatin1Char('%');
