@@ -5,8 +5,8 @@
 #include "catalog/Catalog.h"
 #include "core/Clock.h"
 #include "core/TextRules.h"
-#include "ledger/LedgerRules.h"
 #include "ledger/mainform.h"
+#include "search/search_form.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -339,21 +339,13 @@ void graph_form::drawTrend()
 
 namespace {
 
-// Chooses the item of a main-window list as a user would; false when it is not offered.
-bool chooseItem(QComboBox* list, const std::function<bool(const QString&)>& matches)
+bool offersYear(const mainform& window, int year)
 {
-    for (int i = 0; i < list->count(); ++i) {
-        if (matches(list->itemText(i))) {
-            list->setCurrentIndex(i);
+    for (int i = 1; i < window.Combo1->count(); ++i) {
+        if (leadingNumber(window.Combo1->itemText(i)) == year)
             return true;
-        }
     }
     return false;
-}
-
-bool chooseYear(mainform& window, int year)
-{
-    return chooseItem(window.Combo1, [year](const QString& text) { return leadingNumber(text) == year; });
 }
 
 } // namespace
@@ -362,15 +354,18 @@ void graph_form::showMonth(int month)
 {
     if (month < 0 || month >= m_series.months.size() || !m_app.main)
         return;
-    mainform& window = *m_app.main;
     const QDate first = m_series.months.at(month).first;
-    window.Combo5->setCurrentIndex(0);
-    if (!chooseYear(window, first.year())) {
+    if (!offersYear(*m_app.main, first.year())) {
         Ui::showMessage({ this, QStringLiteral("%1年は一覧の年にありません。その年の入力をしてから選んでください。").arg(first.year()),
                           kTitle, QMessageBox::Ok, QMessageBox::Information });
         return;
     }
-    window.Combo2->setCurrentIndex(first.month());
+    try {
+        ShowInMainWindow(m_app, { QString(), first.year(), first.month(), std::nullopt });
+    } catch (const std::exception& error) {
+        Ui::showMessage({ this, QStringLiteral("一覧を表示できませんでした。\n(%1)").arg(QString::fromUtf8(error.what())),
+                          kTitle, QMessageBox::Ok, QMessageBox::Warning });
+    }
 }
 
 void graph_form::showSlice(int slice)
@@ -383,13 +378,16 @@ void graph_form::showSlice(int slice)
                           kTitle, QMessageBox::Ok, QMessageBox::Information });
         return;
     }
-    mainform& window = *m_app.main;
-    window.Combo5->setCurrentIndex(0);
-    window.Combo2->setCurrentIndex(0);
-    chooseYear(window, m_series.start.year());
     const QString name = part.categories.constFirst();
-    if (!chooseItem(window.Combo3, [&name](const QString& text) { return trimBlanks(text) == name; }))
-        Ui::showMessage({ this, QStringLiteral("費目「%1」は費目の一覧にありません。").arg(name), kTitle, QMessageBox::Ok, QMessageBox::Information });
+    // A year the list does not offer leaves the year chosen as it is.
+    const int year = m_series.start.year();
+    try {
+        if (!ShowInMainWindow(m_app, { QString(), offersYear(*m_app.main, year) ? std::optional<int>(year) : std::nullopt, 0, name }))
+            Ui::showMessage({ this, QStringLiteral("費目「%1」は費目の一覧にありません。").arg(name), kTitle, QMessageBox::Ok, QMessageBox::Information });
+    } catch (const std::exception& error) {
+        Ui::showMessage({ this, QStringLiteral("一覧を表示できませんでした。\n(%1)").arg(QString::fromUtf8(error.what())),
+                          kTitle, QMessageBox::Ok, QMessageBox::Warning });
+    }
 }
 
 bool graph_form::saveImage(const QString& path)
