@@ -33,8 +33,14 @@ void tell(QWidget* parent, const QString& text, QMessageBox::Icon icon)
 // Every window but the main one shows or holds what it read from the ledger as it was.
 void closeOtherWindows(App& app)
 {
-    const QList<QPointer<QWidget>> windows { app.outSet.data(), app.summary.data(), app.settingAll.data(),
-                                             app.listForm1.data(), app.calendarWindow.data(), app.inputData.data() };
+    QList<QPointer<QWidget>> windows { app.outSet.data(), app.summary.data(), app.settingAll.data(),
+                                       app.listForm1.data(), app.calendarWindow.data(), app.inputData.data() };
+    // The windows the main one owns (graph, household, search, transfer, import …) as well;
+    // the restore window closes itself once the restore is done.
+    for (QWidget* child : app.main->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && !qobject_cast<restore_form*>(child))
+            windows << child;
+    }
     for (const QPointer<QWidget>& window : windows) {
         if (window)
             window->close();

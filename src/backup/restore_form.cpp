@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 restore_form::restore_form(App& app, QWidget* parent)
     : QDialog(parent)
     , m_app(app)
@@ -55,7 +57,7 @@ restore_form::restore_form(App& app, QWidget* parent)
     layout->addWidget(backupList, 1);
     layout->addLayout(buttons);
 
-    connect(backupList, &QTreeWidget::itemSelectionChanged, this, &restore_form::updateRestoreButton);
+    connect(backupList, &QTreeWidget::itemSelectionChanged, this, &restore_form::backupList_SelectionChanged);
     connect(restoreButton, &QPushButton::clicked, this, &restore_form::restoreButton_Click);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 
@@ -66,25 +68,15 @@ restore_form::restore_form(App& app, QWidget* parent)
 void restore_form::fillList()
 {
     backupList->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (const Backup::BackupFile& file : Backup::backupsOf(m_app.state.databasePath())) {
-        const Backup::Summary summary = Backup::inspect(file);
+    m_files = Backup::backupsOf(m_app.state.databasePath());
+    for (const Backup::BackupFile& file : std::as_const(m_files)) {
         auto* item = new QTreeWidgetItem(backupList);
         item->setText(TakenColumn, shortDateText(file.taken.date()) + QLatin1Char(' ') + file.taken.time().toString(QStringLiteral("HH:mm:ss")));
         item->setData(TakenColumn, kPathRole, file.path);
         item->setToolTip(TakenColumn, QDir::toNativeSeparators(file.path));
         item->setTextAlignment(PlacesColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(EntriesColumn, Qt::AlignRight | Qt::AlignVCenter);
-        if (summary.usable) {
-            item->setText(PlacesColumn, QStringLiteral("%1 か所").arg(summary.places));
-            item->setText(EntriesColumn, QStringLiteral("%1 件").arg(summary.entries));
-        } else {
-            item->setText(StateColumn, QStringLiteral("壊れています（選べません）"));
-            item->setToolTip(StateColumn, summary.problem);
-            item->setFlags(Qt::NoItemFlags);
-        }
     }
-    QApplication::restoreOverrideCursor();
     if (backupList->topLevelItemCount() == 0)
         promptLabel->setText(QStringLiteral("バックアップはまだありません。バックアップは、毎日最初に起動したときに作られます。"));
     // Room between the columns, so that the right-aligned counts stand apart.
@@ -93,6 +85,39 @@ void restore_form::fillList()
         backupList->setColumnWidth(column, backupList->columnWidth(column) + 24);
     }
     updateRestoreButton();
+}
+
+void restore_form::backupList_SelectionChanged()
+{
+    const QList<QTreeWidgetItem*> chosen = backupList->selectedItems();
+    if (!chosen.isEmpty() && !chosen.first()->data(TakenColumn, kInspectedRole).toBool())
+        inspect(chosen.first());
+    updateRestoreButton();
+}
+
+void restore_form::inspect(QTreeWidgetItem* item)
+{
+    const int row = backupList->indexOfTopLevelItem(item);
+    if (row < 0 || row >= m_files.size())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Backup::Summary summary = Backup::inspect(m_files.at(row));
+    QApplication::restoreOverrideCursor();
+    item->setData(TakenColumn, kInspectedRole, true);
+    if (summary.usable) {
+        item->setText(PlacesColumn, QStringLiteral("%1 か所").arg(summary.places));
+        item->setText(EntriesColumn, QStringLiteral("%1 件").arg(summary.entries));
+        for (int column : { PlacesColumn, EntriesColumn }) {
+            const int width = backupList->columnWidth(column);
+            backupList->resizeColumnToContents(column);
+            backupList->setColumnWidth(column, std::max(width, backupList->columnWidth(column) + 24));
+        }
+    } else {
+        item->setText(StateColumn, QStringLiteral("壊れています（選べません）"));
+        item->setToolTip(StateColumn, summary.problem);
+        item->setFlags(Qt::NoItemFlags);
+        backupList->clearSelection();
+    }
 }
 
 void restore_form::updateRestoreButton()

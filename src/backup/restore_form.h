@@ -1,7 +1,10 @@
 #pragma once
 // The restore window: the ledger's backups, newest first, with the day and time each was
-// taken and how many places and entries it holds. A damaged backup is listed as such and
+// taken. A backup is checked when it is chosen (a full check of a large ledger takes
+// seconds), and then shows how many places and entries it holds, or that it is damaged and
 // cannot be chosen. Restoring is RestoreFromBackup's; this window only asks.
+
+#include "core/Backup.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -24,13 +27,21 @@ public:
     // The path a row stands for.
     static constexpr int kPathRole = Qt::UserRole;
 
-    // Reads the backups again (each opened read-only and checked).
+    // Lists the backups again, none of them checked yet.
     void fillList();
     // Asks, then restores the chosen backup; the window closes once it is done.
     void restoreButton_Click();
 
 private:
+    // Whether a row's backup has been checked (on the taken column).
+    static constexpr int kInspectedRole = Qt::UserRole + 1;
+
+    void backupList_SelectionChanged();
+    // Opens the row's backup read-only and checks it, then shows its counts or marks it
+    // damaged (and no longer chosen).
+    void inspect(QTreeWidgetItem* item);
     void updateRestoreButton();
 
     App& m_app;
+    QList<Backup::BackupFile> m_files; // one per row, in the list's order
 };

@@ -9,6 +9,8 @@
 #include "ledger/LedgerListModel.h"
 #include "ledger/mainform.h"
 #include "recurring/RecurringItem.h"
+#include "reports/household_form.h"
+#include "search/search_form.h"
 #include "settings/setting_all.h"
 
 #include "TestSupport.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -199,6 +202,7 @@ TEST(RestoreWindow, ListsTheBackupsNewestFirstAndADamagedOneCannotBeChosen)
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
+        clickRow(list, i); // a backup is checked when chosen
         const QTreeWidgetItem* item = list->topLevelItem(i);
         EXPECT_EQ(rows[i].taken, item->text(restore_form::TakenColumn));
         EXPECT_EQ(rows[i].places, item->text(restore_form::PlacesColumn));
@@ -208,6 +212,7 @@ TEST(RestoreWindow, ListsTheBackupsNewestFirstAndADamagedOneCannotBeChosen)
         EXPECT_EQ(rows[i].choosable, item->text(restore_form::StateColumn).isEmpty());
     }
     EXPECT_FALSE(list->topLevelItem(0)->toolTip(restore_form::StateColumn).isEmpty()) << "the reason, on demand";
+    list->clearSelection();
 
     EXPECT_FALSE(window->restoreButton->isEnabled());
     clickRow(list, 0);
@@ -232,7 +237,8 @@ TEST(RestoreWindow, RestoringPutsTheBackupBackKeepsTheWayBackAndShowsItEverywher
     const QStringList backedUp = snapshotOf(chosen);
     const QStringList panelsBackedUp = run.panels();
 
-    // Changes after the backup, shown in the main window; the settings window is open.
+    // Changes after the backup, shown in the main window; the settings, search and
+    // household windows are open.
     insertRow(run.db(), kCash, { { 0, kToday }, { 3, 777 } });
     ASSERT_EQ(addPlace(run.db(), QStringLiteral("銀行")), AddPlaceResult::Added);
     FillPlaceLists(*run.app);
@@ -240,6 +246,12 @@ TEST(RestoreWindow, RestoringPutsTheBackupBackKeepsTheWayBackAndShowsItEverywher
     ASSERT_TRUE(run.window().undo->isEnabled());
     run.window().toolsetting_Click();
     ASSERT_TRUE(run.app->settingAll);
+    ShowSearchWindow(*run.app);
+    ShowHousehold(*run.app);
+    const QPointer<search_form> search = run.window().findChild<search_form*>(QString(), Qt::FindDirectChildrenOnly);
+    const QPointer<household_form> household = run.window().findChild<household_form*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(search && search->isVisible());
+    ASSERT_TRUE(household && household->isVisible());
     ASSERT_EQ(3, run.window().listModel->rowCount());
     ASSERT_EQ(2, run.window().Combo4->count());
     const QStringList changed = snapshot(run.db());
@@ -279,6 +291,8 @@ TEST(RestoreWindow, RestoringPutsTheBackupBackKeepsTheWayBackAndShowsItEverywher
     EXPECT_EQ(2, run.window().listModel->rowCount());
     EXPECT_EQ(panelsBackedUp, run.panels());
     EXPECT_FALSE(run.app->settingAll);
+    EXPECT_FALSE(search && search->isVisible());
+    EXPECT_FALSE(household && household->isVisible());
     EXPECT_FALSE(run.window().findChild<restore_form*>());
     // The run's changes belonged to the ledger that was replaced: none is offered to undo.
     EXPECT_FALSE(run.window().undo->isEnabled());

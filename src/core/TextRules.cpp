@@ -253,6 +253,20 @@ QString numberText(double value)
     return QString::fromLatin1(buffer);
 }
 
+QString yenText(double amount)
+{
+    QString text = numberText(amount);
+    if (!text.contains(QLatin1Char('E'), Qt::CaseInsensitive)) {
+        const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+        qsizetype end = text.indexOf(QLatin1Char('.'));
+        if (end < 0)
+            end = text.size();
+        for (qsizetype at = end - 3; at > start; at -= 3)
+            text.insert(at, QLatin1Char(','));
+    }
+    return text + QStringLiteral("円");
+}
+
 double roundHalfEven(double value)
 {
     return std::nearbyint(value); // the default rounding mode rounds halves to even

@@ -37,6 +37,10 @@ QString typedAmountRefusal(const QString& box, QStringView text);
 // fraction, at most 15 significant digits; exponent form from 1E+15 and below 1E-04.
 QString numberText(double value);
 
+// An amount as reports show it: numberText() with its digits grouped by threes, then "円"
+// ("-1,234,567.5円"). Exponent forms (from 1E+15) are left ungrouped.
+QString yenText(double amount);
+
 // Halves to the even neighbour (banker's rounding), and halves away from zero.
 double roundHalfEven(double value);
 double roundHalfAwayFromZero(double value);

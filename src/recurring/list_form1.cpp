@@ -11,18 +11,17 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr double kColumnDivisors[] = { 6.5, 7.5, 9, 9, 8.5, 6.5, 0, 10 };
 constexpr int kIdColumn = 6;
 
-// A stored size, or nothing when it is missing or no number: that dimension stays.
-std::optional<double> storedSize(const QString& key)
+// A stored size, or 0 when it is no measure (missing, no number, not above nothing): that
+// dimension then stays.
+double storedSize(const QString& key)
 {
-    const std::optional<QString> text = SettingsStore::value(Settings::kSetting, key);
-    if (!text)
-        return std::nullopt;
-    return strictNumber(*text);
+    return Settings::usableSize(SettingsStore::value(Settings::kSetting, key), 0, std::numeric_limits<double>::infinity());
 }
 }
 
@@ -93,18 +92,17 @@ void list_form1::Form_Resize()
         // stored size no window can have had (not above nothing) is no measure either, and
         // the list never grows beyond the window or the screen.
         const QSizeF room = Ui::availableTwips(this).boundedTo(QSizeF(width, height));
-        if (const std::optional<double> storedWidth = storedSize(Settings::kListForm1W); storedWidth && *storedWidth > 0) {
-            const double listWidth = Twips::fromPixels(ListView1->width()) + width - *storedWidth;
+        if (const double storedWidth = storedSize(Settings::kListForm1W); storedWidth > 0) {
+            const double listWidth = Twips::fromPixels(ListView1->width()) + width - storedWidth;
             if (listWidth >= 0)
                 ListView1->resize(Twips::toPixels(std::min(listWidth, room.width())), ListView1->height());
         }
-        if (const std::optional<double> storedHeight = storedSize(Settings::kListForm1H); storedHeight && *storedHeight > 0) {
-            const double listHeight = Twips::fromPixels(ListView1->height()) + height - *storedHeight;
+        if (const double storedHeight = storedSize(Settings::kListForm1H); storedHeight > 0) {
+            const double listHeight = Twips::fromPixels(ListView1->height()) + height - storedHeight;
             if (listHeight >= 0)
                 ListView1->resize(ListView1->width(), Twips::toPixels(std::min(listHeight, room.height())));
         }
-        SettingsStore::write(Settings::kSetting, Settings::kListForm1H, numberText(height));
-        SettingsStore::write(Settings::kSetting, Settings::kListForm1W, numberText(width));
+        SettingsStore::write(Settings::kSetting, { { Settings::kListForm1H, numberText(height) }, { Settings::kListForm1W, numberText(width) } });
     }
 
     // Automatic widths stay on until the user stores anything but 1.

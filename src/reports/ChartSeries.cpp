@@ -5,15 +5,12 @@
 #include "core/TextRules.h"
 
 #include <QHash>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <thread>
 #include <vector>
 
 FiscalCalendar FiscalCalendar::fromSetting(const QString& startdate)
@@ -287,20 +284,6 @@ std::pair<int, int> chartYearRange(const PlaceTable& table, const FiscalCalendar
         high = std::max(high, calendar.yearOf(QDate::fromJulianDay(last)));
     }
     return { low, high };
-}
-
-QString yenText(double amount)
-{
-    QString text = numberText(amount);
-    if (!text.contains(QLatin1Char('E'))) {
-        const qsizetype sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-        qsizetype point = text.indexOf(QLatin1Char('.'));
-        if (point < 0)
-            point = text.size();
-        for (qsizetype at = point - 3; at > sign; at -= 3)
-            text.insert(at, QLatin1Char(','));
-    }
-    return text + QStringLiteral("円");
 }
 
 QString shareText(double share)

@@ -92,8 +92,5 @@ ChartSeries computeChartSeries(const ChartRequest& request, Database& db, const 
 // the fiscal year of today; the years a chooser offers.
 std::pair<int, int> chartYearRange(const PlaceTable& table, const FiscalCalendar& calendar, const QDate& today);
 
-// An amount as the charts label it: digits grouped by threes, fraction kept, then "円"
-// ("-1,234,567.5円").
-QString yenText(double amount);
 // A share as a percent with one decimal ("12.3%").
 QString shareText(double share);

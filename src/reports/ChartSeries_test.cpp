@@ -2,6 +2,7 @@
 
 #include "catalog/Catalog.h"
 #include "core/Tables.h"
+#include "core/TextRules.h"
 
 #include "TestSupport.h"
 

@@ -374,11 +374,10 @@ ExportResult exportTable(Database* db, const PlaceTable& shown, const QString& t
         if (!db)
             return { false, QStringLiteral("データベースが開かれていないため、「%1」を出力できません。").arg(tableName) };
         try {
+            // A table of another shape is refused by the scan itself, which names its columns.
             if (kind == kExportPlace) {
                 if (isFixedTableName(tableName) || !tableExists(*db, tableName))
                     throw DatabaseError(QStringLiteral("場所「%1」のテーブルがありません。").arg(tableName));
-                if (columnNames(*db, tableName).size() < 7)
-                    throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません。").arg(tableName));
             } else {
                 recurring = readTable(*db, tableName);
             }

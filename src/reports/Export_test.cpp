@@ -257,6 +257,7 @@ TEST(Export, FailuresAreReportedAndLeaveTheOlderFile)
     const QString aFile = dir.filePath(QStringLiteral("plain-file"));
     writeFile(aFile, "x");
     ASSERT_TRUE(QFile::link(ledger.path(), dir.filePath(QStringLiteral("ledger-link"))));
+    db->execute(QStringLiteral("CREATE TABLE \"メモ\" (\"本文\" TEXT)"));
 
     const struct {
         const char* name;
@@ -268,6 +269,7 @@ TEST(Export, FailuresAreReportedAndLeaveTheOlderFile)
         { "folder that is a file", db.get(), "現金", kExportPlace, aFile + QStringLiteral("/out.csv") },
         { "path that is a folder", db.get(), "現金", kExportPlace, dir.path() },
         { "table that does not exist", db.get(), "無い場所", kExportPlace, older },
+        { "table that is not a place", db.get(), "メモ", kExportPlace, older },
         { "recurring items without a connection", nullptr, kRecurringTableName, kExportRecurring, older },
         { "no table chosen", db.get(), "", kExportPlace, older },
         { "the ledger file itself", db.get(), "現金", kExportPlace, ledger.path() },

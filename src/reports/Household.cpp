@@ -6,11 +6,8 @@
 #include "core/TextRules.h"
 
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 void PlaceBalance::add(qint64 day, double paidOut, double received, qint64 monthStart, qint64 today)
@@ -81,16 +78,3 @@ HouseholdBalances householdBalances(Database& db, const PlaceTable& shown, const
     return result;
 }
 
-QString groupedYenText(double amount)
-{
-    QString text = numberText(amount);
-    if (!text.contains(QLatin1Char('E'), Qt::CaseInsensitive)) {
-        const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-        qsizetype end = text.indexOf(QLatin1Char('.'));
-        if (end < 0)
-            end = text.size();
-        for (qsizetype at = end - 3; at > start; at -= 3)
-            text.insert(at, QLatin1Char(','));
-    }
-    return text + QStringLiteral("円");
-}

@@ -43,7 +43,3 @@ struct HouseholdBalances {
 // of the place shown (open or not): when open, the place of its name is summed from it.
 // Throws DatabaseError only when the list of places cannot be read.
 HouseholdBalances householdBalances(Database& db, const PlaceTable& shown, const QDate& today);
-
-// An amount with its digits grouped by threes and "円": "-1,234,567.5円". Exponent forms
-// (from 1E+15) are left as numberText() writes them.
-QString groupedYenText(double amount);

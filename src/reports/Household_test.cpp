@@ -3,6 +3,7 @@
 #include "catalog/Catalog.h"
 #include "core/PlaceTable.h"
 #include "core/Tables.h"
+#include "core/TextRules.h"
 
 #include "TestSupport.h"
 
@@ -141,9 +142,9 @@ TEST(GroupedYenText, GroupsTheWholePartByThrees)
         { 999999999999999, "999,999,999,999,999円" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(groupedYenText(c.amount), QString::fromUtf8(c.text)) << c.amount;
+        EXPECT_EQ(yenText(c.amount), QString::fromUtf8(c.text)) << c.amount;
     // The exponent form stays as it is written elsewhere.
-    EXPECT_FALSE(groupedYenText(1e15).contains(QLatin1Char(',')));
+    EXPECT_FALSE(yenText(1e15).contains(QLatin1Char(',')));
 }
 
 } // namespace

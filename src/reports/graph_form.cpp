@@ -5,14 +5,17 @@
 #include "catalog/Catalog.h"
 #include "core/Clock.h"
 #include "core/TextRules.h"
-#include "ledger/LedgerRules.h"
 #include "ledger/mainform.h"
+#include "search/search_form.h"
 
+#include <QBuffer>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -183,7 +186,7 @@ void graph_form::refresh()
             m_series = computeChartSeries(request, m_app.state.place);
     } catch (const std::exception& error) {
         m_series = ChartSeries {};
-        Ui::showMessage({ this, QStringLiteral("グラフの数字を読めませんでした。もう一度開くか、ファイルを確かめてください。\n(%1)").arg(QString::fromLocal8Bit(error.what())),
+        Ui::showMessage({ this, QStringLiteral("グラフの数字を読めませんでした。もう一度開くか、ファイルを確かめてください。\n(%1)").arg(QString::fromUtf8(error.what())),
                           kTitle, QMessageBox::Ok, QMessageBox::Warning });
     }
     drawMonths();
@@ -336,21 +339,13 @@ void graph_form::drawTrend()
 
 namespace {
 
-// Chooses the item of a main-window list as a user would; false when it is not offered.
-bool chooseItem(QComboBox* list, const std::function<bool(const QString&)>& matches)
+bool offersYear(const mainform& window, int year)
 {
-    for (int i = 0; i < list->count(); ++i) {
-        if (matches(list->itemText(i))) {
-            list->setCurrentIndex(i);
+    for (int i = 1; i < window.Combo1->count(); ++i) {
+        if (leadingNumber(window.Combo1->itemText(i)) == year)
             return true;
-        }
     }
     return false;
-}
-
-bool chooseYear(mainform& window, int year)
-{
-    return chooseItem(window.Combo1, [year](const QString& text) { return leadingNumber(text) == year; });
 }
 
 } // namespace
@@ -359,15 +354,18 @@ void graph_form::showMonth(int month)
 {
     if (month < 0 || month >= m_series.months.size() || !m_app.main)
         return;
-    mainform& window = *m_app.main;
     const QDate first = m_series.months.at(month).first;
-    window.Combo5->setCurrentIndex(0);
-    if (!chooseYear(window, first.year())) {
+    if (!offersYear(*m_app.main, first.year())) {
         Ui::showMessage({ this, QStringLiteral("%1年は一覧の年にありません。その年の入力をしてから選んでください。").arg(first.year()),
                           kTitle, QMessageBox::Ok, QMessageBox::Information });
         return;
     }
-    window.Combo2->setCurrentIndex(first.month());
+    try {
+        ShowInMainWindow(m_app, { QString(), first.year(), first.month(), std::nullopt });
+    } catch (const std::exception& error) {
+        Ui::showMessage({ this, QStringLiteral("一覧を表示できませんでした。\n(%1)").arg(QString::fromUtf8(error.what())),
+                          kTitle, QMessageBox::Ok, QMessageBox::Warning });
+    }
 }
 
 void graph_form::showSlice(int slice)
@@ -380,22 +378,30 @@ void graph_form::showSlice(int slice)
                           kTitle, QMessageBox::Ok, QMessageBox::Information });
         return;
     }
-    mainform& window = *m_app.main;
-    window.Combo5->setCurrentIndex(0);
-    window.Combo2->setCurrentIndex(0);
-    chooseYear(window, m_series.start.year());
     const QString name = part.categories.constFirst();
-    if (!chooseItem(window.Combo3, [&name](const QString& text) { return trimBlanks(text) == name; }))
-        Ui::showMessage({ this, QStringLiteral("費目「%1」は費目の一覧にありません。").arg(name), kTitle, QMessageBox::Ok, QMessageBox::Information });
+    // A year the list does not offer leaves the year chosen as it is.
+    const int year = m_series.start.year();
+    try {
+        if (!ShowInMainWindow(m_app, { QString(), offersYear(*m_app.main, year) ? std::optional<int>(year) : std::nullopt, 0, name }))
+            Ui::showMessage({ this, QStringLiteral("費目「%1」は費目の一覧にありません。").arg(name), kTitle, QMessageBox::Ok, QMessageBox::Information });
+    } catch (const std::exception& error) {
+        Ui::showMessage({ this, QStringLiteral("一覧を表示できませんでした。\n(%1)").arg(QString::fromUtf8(error.what())),
+                          kTitle, QMessageBox::Ok, QMessageBox::Warning });
+    }
 }
 
 bool graph_form::saveImage(const QString& path)
 {
-    bool saved = false;
-    QString detail;
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    const bool asSvg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    // The image is made in memory first: the SVG generator and the PNG writer each ignore
+    // a write cut short, which a byte count here does not.
+    QByteArray image;
+    QBuffer buffer(&image);
+    buffer.open(QIODevice::WriteOnly);
+    bool saved = true;
+    if (asSvg) {
         QSvgGenerator svg;
-        svg.setFileName(path);
+        svg.setOutputDevice(&buffer);
         svg.setSize(charts->size());
         svg.setViewBox(charts->rect());
         svg.setTitle(kTitle);
@@ -405,13 +411,28 @@ bool graph_form::saveImage(const QString& path)
             charts->render(&painter);
             saved = painter.end();
         }
-        detail = QStringLiteral("SVG");
     } else {
-        saved = charts->grab().save(path, "PNG");
-        detail = QStringLiteral("PNG");
+        saved = charts->grab().save(&buffer, "PNG");
+    }
+    buffer.close();
+
+    // Written beside the target and put in its place only when whole, so a failed write
+    // leaves an older image as it was.
+    QSaveFile file(path);
+    QString reason;
+    if (saved && file.open(QIODevice::WriteOnly) && file.write(image) == image.size() && file.flush()) {
+        saved = file.commit();
+        reason = file.errorString();
+    } else {
+        saved = false;
+        reason = file.errorString();
+        file.cancelWriting();
     }
     if (!saved)
-        Ui::showMessage({ this, QStringLiteral("画像を保存できませんでした。保存先のフォルダと空き容量を確かめてください。\n(%1: %2)").arg(detail, path),
+        Ui::showMessage({ this,
+                          QStringLiteral("画像を保存できませんでした。以前からあるファイルはそのままです。保存先のフォルダと空き容量を確かめてください。\n(%1: %2%3)")
+                              .arg(asSvg ? QStringLiteral("SVG") : QStringLiteral("PNG"), QDir::toNativeSeparators(path),
+                                   reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
                           kTitle, QMessageBox::Ok, QMessageBox::Warning });
     return saved;
 }
@@ -439,7 +460,7 @@ void ShowGraphWindow(App& app)
         window->raise();
         window->activateWindow();
     } catch (const std::exception& error) {
-        Ui::showMessage({ app.main.get(), QStringLiteral("グラフを表示できませんでした。\n(%1)").arg(QString::fromLocal8Bit(error.what())),
+        Ui::showMessage({ app.main.get(), QStringLiteral("グラフを表示できませんでした。\n(%1)").arg(QString::fromUtf8(error.what())),
                           kTitle, QMessageBox::Ok, QMessageBox::Warning });
     }
 }

@@ -9,7 +9,9 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,10 @@
 #include <QtCharts/QPieSlice>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -182,6 +188,79 @@ TEST(GraphWindow, SavesPngAndSvg)
     EXPECT_FALSE(window->saveImage(dir.filePath(QStringLiteral("無い/フォルダ/g.png"))));
     ASSERT_EQ(messages.requests().size(), 1);
     EXPECT_TRUE(messages.requests().at(0).text.startsWith(QStringLiteral("画像を保存できませんでした。")));
+}
+
+// Files written from here on stop growing at limit bytes, as on a full disk; the signal
+// such a write raises is ignored, so the write fails with EFBIG instead.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved {};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST(GraphWindow, AnImageThatCannotBeWrittenIsToldAndLeavesTheOlderFileAsItWas)
+{
+    Started started;
+    graph_form* window = started.open();
+    ASSERT_TRUE(window);
+    const QByteArray older("an older image");
+    const struct {
+        const char* name;
+        QString fileName;
+        bool directoryInTheWay;
+    } rows[] = {
+        { "PNG cut short", QStringLiteral("g.png"), false },
+        { "SVG cut short", QStringLiteral("g.svg"), false },
+        { "a folder of that name", QStringLiteral("g2.png"), true },
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = dir.filePath(row.fileName);
+        if (row.directoryInTheWay) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(row.fileName));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(older);
+        }
+        TestSupport::MessageRecorder messages;
+        bool saved = true;
+        {
+            FileSizeLimit limit(512);
+            saved = window->saveImage(path);
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(messages.requests().size(), 1);
+        EXPECT_TRUE(messages.requests().at(0).text.startsWith(QStringLiteral("画像を保存できませんでした。以前からあるファイルはそのままです。")))
+            << messages.requests().at(0).text.toStdString();
+        if (row.directoryInTheWay) {
+            EXPECT_TRUE(QFileInfo(path).isDir());
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), older);
+        }
+        // Nothing half-written is left beside it.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), &row - rows + 1);
+    }
 }
 
 } // namespace

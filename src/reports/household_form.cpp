@@ -3,10 +3,12 @@
 #include "app/App.h"
 #include "app/UiSupport.h"
 #include "core/Clock.h"
+#include "core/TextRules.h"
 #include "ledger/mainform.h"
 #include "reports/Household.h"
 
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,8 +19,8 @@ constexpr int kPlaceRole = Qt::UserRole + 1;
 
 QTreeWidgetItem* amountRow(const QString& caption, const MoneySum& balance, const MoneySum& income, const MoneySum& expense)
 {
-    auto* item = new QTreeWidgetItem({ caption, groupedYenText(balance.value()), groupedYenText(income.value()),
-                                       groupedYenText(expense.value()) });
+    auto* item = new QTreeWidgetItem({ caption, yenText(balance.value()), yenText(income.value()),
+                                       yenText(expense.value()) });
     for (int column = 1; column < 4; ++column)
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     if (balance.value() < 0)
@@ -123,7 +125,10 @@ void household_form::showPlace(QTreeWidgetItem* item)
 void household_form::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    refresh();
+    // Coming back from being minimised shows the same figures; rescanning every place
+    // then would only cost time.
+    if (!event->spontaneous())
+        refresh();
 }
 
 void ShowHousehold(App& app)

@@ -152,6 +152,52 @@ void search_form::resultList_DblClick(QTreeWidgetItem* item)
                    item->data(PlaceColumn, kIdRole).toLongLong());
 }
 
+bool ShowInMainWindow(App& app, const MainWindowFilters& filters)
+{
+    mainform& window = *app.main;
+    bool categoryFound = true;
+    {
+        // Set together, the list is rebuilt once below rather than once for each.
+        const QSignalBlocker blockPlace(window.Combo4);
+        const QSignalBlocker blockYear(window.Combo1);
+        const QSignalBlocker blockMonth(window.Combo2);
+        const QSignalBlocker blockDay(window.Combo5);
+        const QSignalBlocker blockCategory(window.Combo3);
+        if (!filters.place.isEmpty()) {
+            const int place = window.Combo4->findText(filters.place);
+            if (place >= 0)
+                window.Combo4->setCurrentIndex(place);
+        }
+        if (filters.year) {
+            int year = 0;
+            for (int i = 1; *filters.year != 0 && i < window.Combo1->count(); ++i) {
+                if (leadingNumber(window.Combo1->itemText(i)) == *filters.year) {
+                    year = i;
+                    break;
+                }
+            }
+            window.Combo1->setCurrentIndex(year);
+        }
+        if (filters.month)
+            window.Combo2->setCurrentIndex(*filters.month);
+        window.Combo5->setCurrentIndex(0);
+        if (filters.category) {
+            categoryFound = false;
+            for (int i = 0; i < window.Combo3->count(); ++i) {
+                if (trimBlanks(window.Combo3->itemText(i)) == *filters.category) {
+                    window.Combo3->setCurrentIndex(i);
+                    categoryFound = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (!filters.place.isEmpty() && (!app.state.place.isOpen() || app.state.place.name() != filters.place))
+        OpenShownPlace(app);
+    window.view_Click();
+    return categoryFound;
+}
+
 void ShowSearchWindow(App& app)
 {
     auto* window = app.main->findChild<search_form*>(QString(), Qt::FindDirectChildrenOnly);
@@ -174,26 +220,8 @@ bool ShowFoundEntry(App& app, const QString& place, qint64 julianDay, qint64 id)
     }
     const QDate date = julianDay == PlaceTable::kNoDay ? QDate() : QDate::fromJulianDay(julianDay);
     try {
-        {
-            // The filters are set together and the list is rebuilt once, below.
-            const QSignalBlocker blockPlace(window.Combo4);
-            const QSignalBlocker blockYear(window.Combo1);
-            const QSignalBlocker blockMonth(window.Combo2);
-            const QSignalBlocker blockDay(window.Combo5);
-            const QSignalBlocker blockCategory(window.Combo3);
-            window.Combo4->setCurrentIndex(placeIndex);
-            // A year the list does not offer, or no date at all: every year, so the row shows.
-            const int year = date.isValid() ? window.Combo1->findText(QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'))) : 0;
-            window.Combo1->setCurrentIndex(std::max(year, 0));
-            window.Combo2->setCurrentIndex(date.isValid() ? date.month() : 0);
-            window.Combo5->setCurrentIndex(0);
-            const int allCategories = window.Combo3->findText(kAllCategories);
-            if (allCategories >= 0)
-                window.Combo3->setCurrentIndex(allCategories);
-        }
-        if (!app.state.place.isOpen() || app.state.place.name() != place)
-            OpenShownPlace(app);
-        window.view_Click();
+        // A year the list does not offer, or no date at all: every year, so the row shows.
+        ShowInMainWindow(app, { place, date.isValid() ? date.year() : 0, date.isValid() ? date.month() : 0, kAllCategories });
 
         const LedgerListModel& model = *window.listModel;
         const PlaceTable* table = model.table();

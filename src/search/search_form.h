@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <optional>
+
 class App;
 
 class search_form : public QDialog {
@@ -42,3 +44,16 @@ void ShowSearchWindow(App& app);
 // every category), selects its row and opens it in the editor as a click on the row does.
 // False, with the user told why, when the place or the entry is no longer there.
 bool ShowFoundEntry(App& app, const QString& place, qint64 julianDay, qint64 id);
+
+// What the main window's list is to show; a part left empty stays as chosen.
+struct MainWindowFilters {
+    QString place; // one the place list offers
+    std::optional<int> year; // 0, or a year the list does not offer: every year
+    std::optional<int> month; // 1 to 12; 0: every month
+    std::optional<QString> category; // as listed, blanks aside
+};
+
+// Chooses the filters together, with every day of the month, and rebuilds the main list
+// once (opening the place first when it is not the one open). False when the category is
+// not offered; it then stays as chosen. Throws what opening the place throws.
+bool ShowInMainWindow(App& app, const MainWindowFilters& filters);

@@ -371,8 +371,8 @@ void setting_all::Check1_Click()
         list->resetToDesignSize();
         list->move(frame.x() + frame.width(), frame.y());
         list->show();
-        SettingsStore::write(Settings::kSetting, Settings::kListForm1H, numberText(list_form1::kDesignHeight));
-        SettingsStore::write(Settings::kSetting, Settings::kListForm1W, numberText(list_form1::kDesignWidth));
+        SettingsStore::write(Settings::kSetting, { { Settings::kListForm1H, numberText(list_form1::kDesignHeight) },
+                                                   { Settings::kListForm1W, numberText(list_form1::kDesignWidth) } });
         list->setFollowsSize(true);
     } else {
         list->hide();
