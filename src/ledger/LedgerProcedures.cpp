@@ -51,8 +51,8 @@ void FillFilterLists(App& app)
                 try {
                     AddYear(*db, today.year());
                 } catch (const DatabaseError&) {
-                    // The year is offered all the same; the record is owed and the next
-                    // listing writes it.
+                    // The year is offered all the same; the record is owed and goes with
+                    // the next change the user stores.
                     app.state.oweYearRecord(today.year());
                 }
             }
@@ -80,8 +80,6 @@ void FillFilterLists(App& app)
 void FillLedgerList(App& app)
 {
     mainform& window = *app.main;
-    // A write start-up could not make is made at a listing, once the file takes it.
-    app.state.settleOwedYearRecord();
     PlaceTable& place = app.state.place;
     if (!place.isOpen()) {
         window.listModel->clear();

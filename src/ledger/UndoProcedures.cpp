@@ -28,6 +28,10 @@ void recordCaptured(App& app, UndoCapture& capture, std::optional<size_t> mark)
         // before it stay undoable in their order.
     }
     UpdateUndoMenu(app);
+    // The file has just taken a write, so the year record start-up could not make goes now.
+    // Never at a listing: while another program holds the file, every filter click would
+    // wait out the busy timeout.
+    app.state.settleOwedYearRecord();
 }
 
 bool touches(const UndoEffect& effect, const QString& table)
