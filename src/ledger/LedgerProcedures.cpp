@@ -114,6 +114,43 @@ void UpdateListPanels(App& app)
         app.main->setPanelText(i + 4, texts[size_t(i)]);
 }
 
+void RefreshShownPlace(App& app)
+{
+    FillLedgerList(app);
+    UpdateBalancePanel(app);
+    UpdateListPanels(app);
+}
+
+ListClicksHeld::ListClicksHeld(mainform& window)
+    : m_window(window)
+    , m_wasReady(window.isReady())
+{
+    m_window.setReady(false);
+}
+
+ListClicksHeld::~ListClicksHeld()
+{
+    m_window.setReady(m_wasReady);
+}
+
+void ReloadMainWindow(App& app)
+{
+    mainform& window = *app.main;
+    const QString shownPlace = window.Combo4->currentText();
+    {
+        const ListClicksHeld held(window);
+        window.Combo1->clear();
+        window.Combo2->clear();
+        window.Combo5->clear();
+        FillFilterLists(app);
+        const int shown = shownPlace.isEmpty() ? -1 : window.Combo4->findText(shownPlace);
+        if (shown >= 0)
+            window.Combo4->setCurrentIndex(shown);
+    }
+    OpenShownPlace(app);
+    RefreshShownPlace(app);
+}
+
 namespace {
 
 // Reads the shown place again, so that the list shows what the file holds; when even that
@@ -146,9 +183,7 @@ void DeleteCheckedEntries(App& app)
             rereadShownPlace(app);
         }
     }
-    FillLedgerList(app);
-    UpdateBalancePanel(app);
-    UpdateListPanels(app);
+    RefreshShownPlace(app);
 }
 
 void OpenShownPlace(App& app)

@@ -193,7 +193,7 @@ bool ShowFoundEntry(App& app, const QString& place, qint64 julianDay, qint64 id)
         }
         if (!app.state.place.isOpen() || app.state.place.name() != place)
             OpenShownPlace(app);
-        window.view_Click();
+        RefreshShownPlace(app);
 
         const LedgerListModel& model = *window.listModel;
         const PlaceTable* table = model.table();

@@ -74,8 +74,6 @@ bool SaveTransfer(App& app, transfer_form& form)
     RegisterEntryYear(app, request.date);
     if (!categoryKnown)
         FillCategoryLists(app);
-    FillLedgerList(app);
-    UpdateBalancePanel(app);
-    UpdateListPanels(app);
+    RefreshShownPlace(app);
     return true;
 }
