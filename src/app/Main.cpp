@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -101,9 +100,7 @@ std::unique_ptr<App> Main(const QString& appDir)
     const RecurringRunResult recurring = ApplyRecurringEntries(*app);
 
     // 7. The list and the six totals.
-    FillLedgerList(*app);
-    UpdateBalancePanel(*app);
-    UpdateListPanels(*app);
+    RefreshShownPlace(*app);
 
     // 8–10. Show, become ready, drop the splash.
     app->main->show();
@@ -126,23 +123,10 @@ bool ConnectAgain(App& app)
     if (!app.state.openConnection())
         return false;
     BackUpLedgerForToday(app); // start-up could not: it goes before the recurring items
-    mainform& window = *app.main;
-    {
-        // Filled without the file at start-up; filled again from it.
-        const QSignalBlocker blockYears(window.Combo1);
-        const QSignalBlocker blockMonths(window.Combo2);
-        const QSignalBlocker blockDays(window.Combo5);
-        window.Combo1->clear();
-        window.Combo2->clear();
-        window.Combo5->clear();
-    }
-    FillFilterLists(app);
-    if (!window.isReady())
-        OpenShownPlace(app);
+    // No place could be open without the file: the due items go straight into it, and the
+    // lists, filled without the file at start-up, are filled from it with them.
     const RecurringRunResult recurring = ApplyRecurringEntries(app);
-    FillLedgerList(app);
-    UpdateBalancePanel(app);
-    UpdateListPanels(app);
+    ReloadMainWindow(app);
     ShowRecurringFailures(app, recurring);
     return true;
 }

@@ -196,7 +196,7 @@ TEST(BusyLedger, ASaveRefusedWhileAnotherProgramReadsIsToldAndEveryLaterSaveReac
         << "every entry the list showed is in the file";
 }
 
-TEST(BusyLedger, StartUpWritesThatFailAreMadeAtALaterListing)
+TEST(BusyLedger, StartUpWritesThatFailAreMadeLater)
 {
     TestSupport::ScopedSettings settings;
     TestSupport::ScopedToday today(kToday);
@@ -221,8 +221,8 @@ TEST(BusyLedger, StartUpWritesThatFailAreMadeAtALaterListing)
 
     other.letGo();
     FillLedgerList(*app);
-    EXPECT_FALSE(app->state.owedYearRecord());
     typeAndSave(*app, QStringLiteral("later"));
+    EXPECT_FALSE(app->state.owedYearRecord());
     CloseAndEnd(*app);
     Database fresh(ledger.path());
     const QList<TableRow> years = readTable(fresh, QStringLiteral("年"));
@@ -232,6 +232,43 @@ TEST(BusyLedger, StartUpWritesThatFailAreMadeAtALaterListing)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].values.at(5).toInt(), 0) << "the flag was rewritten at the later listing";
     EXPECT_EQ(rows[1].values.at(2).toString(), QStringLiteral("later"));
+}
+
+TEST(BusyLedger, ListingNeverWritesTheOwedYearTheNextSaveDoes)
+{
+    TestSupport::ScopedSettings settings;
+    TestSupport::ScopedToday today(kToday);
+    ShortBusyWait wait;
+    TestSupport::TempLedger ledger;
+    OtherProgram other(ledger.path());
+    other.holdReading();
+    auto app = start(ledger.dir());
+    ASSERT_TRUE(app);
+    ASSERT_EQ(app->state.owedYearRecord(), std::optional<int>(2026));
+    mainform& window = *app->main;
+
+    // Filter clicks while the file is held, and again once it is free: none of them may
+    // try the write, or each would wait out the busy timeout while the file is held.
+    window.Combo2->setCurrentIndex(0);
+    window.Combo5->setCurrentIndex(0);
+    EXPECT_FALSE(app->state.db().inTransaction());
+    other.letGo();
+    window.Combo1->setCurrentIndex(0);
+    window.view->trigger(); // 再表示
+    EXPECT_EQ(app->state.owedYearRecord(), std::optional<int>(2026));
+    {
+        Database fresh(ledger.path());
+        EXPECT_TRUE(readTable(fresh, QStringLiteral("年")).isEmpty());
+    }
+
+    typeAndSave(*app, QStringLiteral("saved"));
+    EXPECT_FALSE(app->state.owedYearRecord());
+    EXPECT_EQ(app->main->listModel->rowCount(), 1);
+    CloseAndEnd(*app);
+    Database fresh(ledger.path());
+    const QList<TableRow> years = readTable(fresh, QStringLiteral("年"));
+    ASSERT_EQ(years.size(), 1);
+    EXPECT_EQ(years[0].values.at(0).toInt(), 2026);
 }
 
 TEST(BusyLedger, AFileBusyAtStartUpIsOpenedAgainByTheNextActionThatNeedsIt)

@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSignalBlocker>
 #include <QTime>
 
 namespace {
@@ -51,25 +50,7 @@ void closeOtherWindows(App& app)
 // when the restored ledger has it.
 void showLedgerAgain(App& app)
 {
-    mainform& window = *app.main;
-    const QString shownPlace = window.Combo4->currentText();
-    {
-        const QSignalBlocker blockYears(window.Combo1);
-        const QSignalBlocker blockMonths(window.Combo2);
-        const QSignalBlocker blockDays(window.Combo5);
-        window.Combo1->clear();
-        window.Combo2->clear();
-        window.Combo5->clear();
-    }
-    FillFilterLists(app);
-    const int shown = window.Combo4->findText(shownPlace);
-    if (shown > 0 && window.isReady())
-        window.Combo4->setCurrentIndex(shown);
-    else if (!window.isReady())
-        OpenShownPlace(app);
-    FillLedgerList(app);
-    UpdateBalancePanel(app);
-    UpdateListPanels(app);
+    ReloadMainWindow(app);
 }
 
 } // namespace

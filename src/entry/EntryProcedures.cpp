@@ -103,10 +103,6 @@ bool openPlaceToSaveInto(App& app, QWidget* editor)
             tellNotSaved(editor, why);
             return false;
         }
-        // Read now: the list shows what the file holds before the entry joins it.
-        FillLedgerList(app);
-        UpdateBalancePanel(app);
-        UpdateListPanels(app);
     }
     return true;
 }
@@ -211,11 +207,15 @@ bool SaveEntry(App& app)
     }
     const EntryValues& values = *reading.values;
     std::optional<UndoCapture> capture;
+    bool placeOpenedHere = false;
     try {
         if (mode == kNewEntry) {
             PlaceTable& place = app.state.place;
-            if (!place.isOpen() && !openPlaceToSaveInto(app, editor))
-                return false;
+            if (!place.isOpen()) {
+                if (!openPlaceToSaveInto(app, editor))
+                    return false;
+                placeOpenedHere = true;
+            }
             capture.emplace(watchNewEntry(app.state.db(), place.name()));
             const qint64 id = place.append(app.state.db(), values);
             capture->rowsAdded(place.name(), { id });
@@ -240,6 +240,10 @@ bool SaveEntry(App& app)
             return false;
         }
     } catch (const DatabaseError& error) {
+        // The place read for this save is listed as the file holds it, without the entry;
+        // after a save the editor's caller lists it with the entry.
+        if (placeOpenedHere)
+            RefreshShownPlace(app);
         tellNotSaved(editor, QStringLiteral("データを保存できませんでした。\n") + error.message());
         return false;
     }

@@ -175,10 +175,12 @@ void input_data::Command2_Click()
     // "Ｏ．Ｋ．" cannot store the same new entry twice.
     try {
         const QDate date = parseDateText(Command1->text());
-        FillLedgerList(app);
-        FillCategoryLists(app);
-        UpdateListPanels(app);
-        UpdateBalancePanel(app);
+        {
+            // A category the save registered is offered; the list is rebuilt once, below.
+            const ListClicksHeld held(*app.main);
+            FillCategoryLists(app);
+        }
+        RefreshShownPlace(app);
         RegisterEntryYear(app, date);
     } catch (const std::exception& error) {
         tellFailure(this, QStringLiteral("データは保存されましたが、表示を更新できませんでした。"), error);

@@ -233,11 +233,12 @@ bool ImportStatement(App& app, import_form& form)
             RegisterEntryYear(app, row.date);
         }
     }
-    if (!written.categoriesAdded.isEmpty())
+    if (!written.categoriesAdded.isEmpty()) {
+        // The list is rebuilt once, below.
+        const ListClicksHeld held(*app.main);
         FillCategoryLists(app);
-    FillLedgerList(app);
-    UpdateBalancePanel(app);
-    UpdateListPanels(app);
+    }
+    RefreshShownPlace(app);
 
     QString done = QStringLiteral("%1 件を「%2」に取り込みました。").arg(rows.size()).arg(place);
     const qsizetype problems = form.problemList->topLevelItemCount();

@@ -51,8 +51,8 @@ void FillFilterLists(App& app)
                 try {
                     AddYear(*db, today.year());
                 } catch (const DatabaseError&) {
-                    // The year is offered all the same; the record is owed and the next
-                    // listing writes it.
+                    // The year is offered all the same; the record is owed and goes with
+                    // the next change the user stores.
                     app.state.oweYearRecord(today.year());
                 }
             }
@@ -80,8 +80,6 @@ void FillFilterLists(App& app)
 void FillLedgerList(App& app)
 {
     mainform& window = *app.main;
-    // A write start-up could not make is made at a listing, once the file takes it.
-    app.state.settleOwedYearRecord();
     PlaceTable& place = app.state.place;
     if (!place.isOpen()) {
         window.listModel->clear();
@@ -116,6 +114,43 @@ void UpdateListPanels(App& app)
         app.main->setPanelText(i + 4, texts[size_t(i)]);
 }
 
+void RefreshShownPlace(App& app)
+{
+    FillLedgerList(app);
+    UpdateBalancePanel(app);
+    UpdateListPanels(app);
+}
+
+ListClicksHeld::ListClicksHeld(mainform& window)
+    : m_window(window)
+    , m_wasReady(window.isReady())
+{
+    m_window.setReady(false);
+}
+
+ListClicksHeld::~ListClicksHeld()
+{
+    m_window.setReady(m_wasReady);
+}
+
+void ReloadMainWindow(App& app)
+{
+    mainform& window = *app.main;
+    const QString shownPlace = window.Combo4->currentText();
+    {
+        const ListClicksHeld held(window);
+        window.Combo1->clear();
+        window.Combo2->clear();
+        window.Combo5->clear();
+        FillFilterLists(app);
+        const int shown = shownPlace.isEmpty() ? -1 : window.Combo4->findText(shownPlace);
+        if (shown >= 0)
+            window.Combo4->setCurrentIndex(shown);
+    }
+    OpenShownPlace(app);
+    RefreshShownPlace(app);
+}
+
 namespace {
 
 // Reads the shown place again, so that the list shows what the file holds; when even that
@@ -148,9 +183,7 @@ void DeleteCheckedEntries(App& app)
             rereadShownPlace(app);
         }
     }
-    FillLedgerList(app);
-    UpdateBalancePanel(app);
-    UpdateListPanels(app);
+    RefreshShownPlace(app);
 }
 
 void OpenShownPlace(App& app)

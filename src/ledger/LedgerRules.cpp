@@ -50,33 +50,70 @@ QString taxFlagText(int taxFlag)
     return taxFlag == 1 ? QStringLiteral("適用") : QStringLiteral("不適用");
 }
 
-std::array<QString, 7> FormatLedgerRow(const LedgerEntry& entry)
-{
-    return { shortDateText(entry.date), entry.category, entry.note, numberText(entry.paidOut),
-             numberText(entry.received), taxFlagText(entry.taxFlag), QString::number(entry.id) };
-}
+namespace {
 
-
-QString FormatLedgerCell(const PlaceTable& table, qsizetype row, int column)
+// The one rule for the text of a listed column (0 to 6), over anything that reads an entry's
+// fields one at a time: a held entry, or a row of a place table, whose cell then reads and
+// formats its own column only.
+template <typename Fields>
+QString columnText(const Fields& fields, int column)
 {
     switch (column) {
     case 0:
-        return shortDateText(table.date(row));
+        return shortDateText(fields.date());
     case 1:
-        return table.category(row);
+        return fields.category();
     case 2:
-        return table.note(row);
+        return fields.note();
     case 3:
-        return numberText(table.paidOut(row));
+        return numberText(fields.paidOut());
     case 4:
-        return numberText(table.received(row));
+        return numberText(fields.received());
     case 5:
-        return taxFlagText(table.taxFlag(row));
+        return taxFlagText(fields.taxFlag());
     case 6:
-        return QString::number(table.id(row));
+        return QString::number(fields.id());
     default:
         return QString();
     }
+}
+
+struct EntryFields {
+    const LedgerEntry& entry;
+    QDate date() const { return entry.date; }
+    QString category() const { return entry.category; }
+    QString note() const { return entry.note; }
+    double paidOut() const { return entry.paidOut; }
+    double received() const { return entry.received; }
+    int taxFlag() const { return entry.taxFlag; }
+    qint64 id() const { return entry.id; }
+};
+
+struct PlaceRowFields {
+    const PlaceTable& table;
+    qsizetype row;
+    QDate date() const { return table.date(row); }
+    QString category() const { return table.category(row); }
+    QString note() const { return table.note(row); }
+    double paidOut() const { return table.paidOut(row); }
+    double received() const { return table.received(row); }
+    int taxFlag() const { return table.taxFlag(row); }
+    qint64 id() const { return table.id(row); }
+};
+
+} // namespace
+
+std::array<QString, 7> FormatLedgerRow(const LedgerEntry& entry)
+{
+    std::array<QString, 7> texts;
+    for (int column = 0; column < 7; ++column)
+        texts[size_t(column)] = columnText(EntryFields { entry }, column);
+    return texts;
+}
+
+QString FormatLedgerCell(const PlaceTable& table, qsizetype row, int column)
+{
+    return columnText(PlaceRowFields { table, row }, column);
 }
 
 FilterResult filterPlaceTable(const PlaceTable& table, const FilterSelection& selection)

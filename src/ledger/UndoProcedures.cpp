@@ -28,6 +28,10 @@ void recordCaptured(App& app, UndoCapture& capture, std::optional<size_t> mark)
         // before it stay undoable in their order.
     }
     UpdateUndoMenu(app);
+    // The file has just taken a write, so the year record start-up could not make goes now.
+    // Never at a listing: while another program holds the file, every filter click would
+    // wait out the busy timeout.
+    app.state.settleOwedYearRecord();
 }
 
 bool touches(const UndoEffect& effect, const QString& table)
@@ -57,18 +61,21 @@ bool followShownPlace(App& app, const UndoEffect& effect)
 void followWindows(App& app, const UndoEffect& effect)
 {
     const bool placeChanged = followShownPlace(app, effect);
-    bool placesChanged = touches(effect, kPlaceNames) || !effect.tablesMade.isEmpty() || !effect.tablesRemoved.isEmpty();
-    if (placesChanged) {
-        // Selects the first place again and shows it, as after adding or removing one.
-        FillPlaceLists(app);
-    } else if (placeChanged) {
-        FillLedgerList(app);
-        UpdateBalancePanel(app);
-        UpdateListPanels(app);
-    }
+    const bool placesChanged = touches(effect, kPlaceNames) || !effect.tablesMade.isEmpty() || !effect.tablesRemoved.isEmpty();
     const bool categoriesChanged = touches(effect, kCategoryNames);
-    if (categoriesChanged)
-        FillCategoryLists(app);
+    {
+        // Both lists refilled first, so that the shown place is listed once, below.
+        const ListClicksHeld held(*app.main);
+        if (placesChanged)
+            FillPlaceLists(app);
+        if (categoriesChanged)
+            FillCategoryLists(app);
+    }
+    // The first place selected again is shown, as after adding or removing one.
+    if (placesChanged)
+        OpenShownPlace(app);
+    if (placesChanged || placeChanged || categoriesChanged)
+        RefreshShownPlace(app);
     if (setting_all* settings = app.settingAll.data()) {
         if (categoriesChanged) {
             settings->List1view();

@@ -7,7 +7,8 @@
 class App;
 
 // Keeps the change the capture watched, when the unit that made it has committed. With a
-// mark, the changes recorded since undoCount() was `mark` become part of it.
+// mark, the changes recorded since undoCount() was `mark` become part of it. Then writes the
+// year record the run owes (RunState::owedYearRecord), quietly, as the file takes writes.
 void RecordChange(App& app, UndoCapture& capture);
 void RecordChange(App& app, UndoCapture& capture, size_t mark);
 

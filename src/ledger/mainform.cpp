@@ -408,13 +408,6 @@ void mainform::filterRefresh()
     UpdateListPanels(m_app);
 }
 
-void mainform::fullRefresh()
-{
-    FillLedgerList(m_app);
-    UpdateBalancePanel(m_app);
-    UpdateListPanels(m_app);
-}
-
 void mainform::Combo1_Click()
 {
     if (isReady())
@@ -436,7 +429,7 @@ void mainform::Combo3_Click()
 void mainform::Combo5_Click()
 {
     if (isReady())
-        fullRefresh();
+        RefreshShownPlace(m_app);
 }
 
 void mainform::Combo4_Click()
@@ -444,7 +437,7 @@ void mainform::Combo4_Click()
     if (!isReady())
         return;
     OpenShownPlace(m_app);
-    fullRefresh();
+    RefreshShownPlace(m_app);
 }
 
 void mainform::Command3_Click()
@@ -462,7 +455,7 @@ void mainform::checkdel_Click()
 
 void mainform::view_Click()
 {
-    fullRefresh();
+    RefreshShownPlace(m_app);
 }
 
 void mainform::undo_Click()

@@ -126,7 +126,6 @@ private:
     void buildControls();
     void buildMenus();
     void filterRefresh();
-    void fullRefresh();
 
     App& m_app;
     // The time stamp of the press that started the list click being handled.

@@ -105,7 +105,7 @@ RecurringInputResult readRecurringInput(const RecurringInput& input, const QDate
         return result;
     }
 
-    result.item = makeRecurringItem(year, input.monthIndex, input.dayIndex, expiry, input.place.trimmed(), *amount,
+    result.item = makeRecurringItem(year, input.monthIndex, input.dayIndex, expiry, input.place, *amount,
                                     input.category, input.note, int(*percent), today);
     return result;
 }

@@ -194,7 +194,7 @@ bool ShowInMainWindow(App& app, const MainWindowFilters& filters)
     }
     if (!filters.place.isEmpty() && (!app.state.place.isOpen() || app.state.place.name() != filters.place))
         OpenShownPlace(app);
-    window.view_Click();
+    RefreshShownPlace(app);
     return categoryFound;
 }
 

@@ -72,10 +72,11 @@ bool SaveTransfer(App& app, transfer_form& form)
         return false;
     }
     RegisterEntryYear(app, request.date);
-    if (!categoryKnown)
+    if (!categoryKnown) {
+        // The list is rebuilt once, below.
+        const ListClicksHeld held(*app.main);
         FillCategoryLists(app);
-    FillLedgerList(app);
-    UpdateBalancePanel(app);
-    UpdateListPanels(app);
+    }
+    RefreshShownPlace(app);
     return true;
 }
