@@ -171,7 +171,12 @@ QString placeTableProblem(Database& db, const QString& table)
     }
 }
 
-bool placeTableWritable(Database& db, const QString& table) { return placeTableProblem(db, table).isEmpty(); }
+QString placeProblem(Database& db, const PlaceTable& shown, const QString& place)
+{
+    if (shown.isOpen() && sameTableName(shown.name(), place))
+        return shown.isWritable() ? QString() : placeNotWritableMessage(place);
+    return placeTableProblem(db, place);
+}
 
 QString placeNotWritableMessage(const QString& place)
 {
@@ -729,4 +734,25 @@ QVariant storedAmount(double amount)
     if (std::trunc(amount) == amount && std::fabs(amount) < 9.0e15)
         return QVariant(qint64(amount));
     return QVariant(amount);
+}
+
+FieldValues entryFields(const EntryValues& entry)
+{
+    return {
+        { 0, entry.date.toString(Qt::ISODate) },
+        { 1, entry.category },
+        { 2, entry.note },
+        { 3, storedAmount(entry.paidOut) },
+        { 4, storedAmount(entry.received) },
+        { 5, entry.taxFlag },
+    };
+}
+
+QVariantList storedEntryRow(const EntryValues& entry, qint64 id)
+{
+    QVariantList row;
+    for (const auto& [ordinal, value] : entryFields(entry))
+        row << value;
+    row << id;
+    return row;
 }

@@ -51,7 +51,7 @@ TEST(PlaceTableWrites, ATableThatCannotAddressARowByItsIdIsShownButNeverWritten)
         db->execute(QStringLiteral("INSERT INTO %1 VALUES ('2026-01-01', 'a', 'first', 100, 0, 9, 1), "
                                    "('2026-01-02', 'b', 'second', 200, 0, 9, %2)")
                         .arg(quoteIdentifier(kOld), QString::fromUtf8(row.secondId)));
-        EXPECT_EQ(placeTableWritable(*db, kOld), row.writable);
+        EXPECT_EQ(placeTableProblem(*db, kOld).isEmpty(), row.writable);
 
         PlaceTable place;
         place.open(*db, kOld);
@@ -139,7 +139,7 @@ TEST(PlaceTableWrites, APlaceNotShownIsCheckedBeforeAnythingIsPostedIntoIt)
             EXPECT_TRUE(problem.startsWith(QString::fromUtf8(row.reason))) << problem.toStdString();
         }
         EXPECT_EQ(problem.isEmpty(), *row.reason == 0) << problem.toStdString();
-        EXPECT_EQ(placeTableWritable(*db, QString::fromUtf8(row.table)), *row.reason == 0);
+        EXPECT_EQ(placeTableProblem(*db, QString::fromUtf8(row.table)).isEmpty(), *row.reason == 0);
     }
 }
 
