@@ -626,12 +626,20 @@ void PlaceTable::putBackRows(const QList<QVariantList>& rows)
         int tax;
         qint64 id;
     };
-    // A sorted ledger (the usual case) tells an ID's absence by a binary search; only a file
-    // edited out of order needs the scan of indexOfId().
+    // A sorted ledger (the usual case) tells an ID's absence by a binary search. A file edited
+    // out of order is indexed once here: a scan for each row put back would cost the rows
+    // times the ledger.
     const bool sorted = std::is_sorted(m_ids.begin(), m_ids.end());
+    QHash<qint64, qsizetype> rowsById;
+    if (!sorted) {
+        rowsById.reserve(qsizetype(m_ids.size()));
+        // From the back, so that a repeated ID names its first row, as indexOfId() finds it.
+        for (size_t row = m_ids.size(); row-- > 0;)
+            rowsById.insert(m_ids[row], qsizetype(row));
+    }
     auto rowOf = [&](qint64 id) -> qsizetype {
         if (!sorted)
-            return indexOfId(id);
+            return rowsById.value(id, -1);
         const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
         return it != m_ids.end() && *it == id ? qsizetype(it - m_ids.begin()) : -1;
     };
