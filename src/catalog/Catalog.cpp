@@ -3,6 +3,8 @@
 #include "core/Tables.h"
 #include "ledger/LedgerRules.h"
 
+#include <algorithm>
+
 namespace {
 const QString kPlaces = QStringLiteral("場所種類");
 const QString kCategories = QStringLiteral("費目");
@@ -89,27 +91,36 @@ AddPlaceResult addPlace(Database& db, const QString& typed)
     return AddPlaceResult::Added;
 }
 
+QStringList placeTablesNamed(Database& db, const QString& name)
+{
+    QStringList tables;
+    for (const TableRow& row : rowsNamed(db, kPlaces, name)) {
+        const QString table = storedName(row);
+        const bool listed = std::any_of(tables.cbegin(), tables.cend(), [&](const QString& known) { return sameTableName(known, table); });
+        if (!listed && !isFixedTableName(table) && tableExists(db, table))
+            tables << table;
+    }
+    return tables;
+}
+
 int deletePlace(Database& db, const QString& name)
 {
     Transaction transaction(db);
+    const QStringList tables = placeTablesNamed(db, name);
     int removed = 0;
-    QStringList tables;
     for (const TableRow& row : rowsNamed(db, kPlaces, name)) {
-        if (deleteRow(db, kPlaces, row.rowId)) {
+        if (deleteRow(db, kPlaces, row.rowId))
             ++removed;
-            if (!tables.contains(storedName(row)))
-                tables << storedName(row);
-        }
     }
-    for (const QString& table : tables) {
-        if (!isFixedTableName(table) && tableExists(db, table))
-            dropPlaceTable(db, table);
-    }
+    for (const QString& table : tables)
+        dropPlaceTable(db, table);
     transaction.commit();
     return removed;
 }
 
 QStringList placeNames(Database& db) { return namesIn(db, kPlaces); }
+
+bool isPlaceRegistered(Database& db, const QString& name) { return isRegistered(db, kPlaces, catalogName(name)); }
 
 AddCategoryResult addCategory(Database& db, const QString& typed)
 {

@@ -25,7 +25,12 @@ AddPlaceResult addPlace(Database& db, const QString& name);
 // matched by catalogName(); when one is stored exactly as given (an older file may hold
 // "銀行" and "銀行 " with a table each), only those go. Returns the number of rows removed.
 int deletePlace(Database& db, const QString& name);
+// The tables deletePlace() removes for this name: those of the rows it stands for that
+// exist and are no fixed table, each once.
+QStringList placeTablesNamed(Database& db, const QString& name);
 QStringList placeNames(Database& db);
+// Whether a row of "場所種類" holds this name, compared by catalogName().
+bool isPlaceRegistered(Database& db, const QString& name);
 
 // A name already registered is not added again: saving entries registers their categories.
 enum class AddCategoryResult { Added, Empty, AlreadyRegistered };

@@ -3,10 +3,13 @@
 #include "app/App.h"
 #include "app/Main.h"
 #include "app/UiSupport.h"
+#include "core/Tables.h"
 #include "ledger/UndoProcedures.h"
 #include "ledger/mainform.h"
 
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 void tellFailure(App& app, const QString& what, const DatabaseError& error)
@@ -42,16 +45,12 @@ AddPlaceResult AddPlace(App& app, const QString& name)
 
 void DeletePlace(App& app, const QString& name)
 {
-    if (app.state.place.isOpen() && catalogName(app.state.place.name()) == catalogName(name))
-        app.state.place.close();
     try {
         Database& db = app.state.db();
-        // Every table the name may stand for; those left as they were are not kept.
-        QStringList tables;
-        for (const QString& stored : placeNames(db)) {
-            if (catalogName(stored) == catalogName(name) && !tables.contains(stored))
-                tables << stored;
-        }
+        const QStringList tables = placeTablesNamed(db, name);
+        PlaceTable& shown = app.state.place;
+        if (shown.isOpen() && std::any_of(tables.cbegin(), tables.cend(), [&](const QString& table) { return sameTableName(table, shown.name()); }))
+            shown.close();
         UndoCapture capture = watchPlaceRemoved(db, catalogName(name), tables);
         if (deletePlace(db, name) > 0)
             RecordChange(app, capture);

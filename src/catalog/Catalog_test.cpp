@@ -140,6 +140,39 @@ TEST(CatalogNames, PaddedNamesOfAnOlderFileCanBeRemoved)
     EXPECT_TRUE(categoryNames(*db).isEmpty());
 }
 
+// What a removal is told will go (to keep it for undo, to close the shown place) is what
+// it removes: an exactly stored name takes its own table only.
+TEST(CatalogNames, TheTablesANameStandsForAreThoseItsRemovalDrops)
+{
+    const QStringList stored { QStringLiteral("銀行"), QStringLiteral("銀行 "), QStringLiteral("財布"), QStringLiteral("財布"), QStringLiteral("年") };
+    const struct {
+        const char* typed;
+        QStringList tables;
+    } cases[] = {
+        { "銀行", { QStringLiteral("銀行") } },
+        { "銀行 ", { QStringLiteral("銀行 ") } },
+        { "　銀行", { QStringLiteral("銀行"), QStringLiteral("銀行 ") } }, // stored by neither: both, by their trimmed name
+        { "財布", { QStringLiteral("財布") } }, // registered twice, one table
+        { "年", {} }, // a fixed table is never a place's
+        { "迷子", {} },
+    };
+    for (const auto& row : cases) {
+        const QString typed = QString::fromUtf8(row.typed);
+        SCOPED_TRACE(typed.toStdString());
+        TempLedger ledger;
+        auto db = ledger.open();
+        for (const QString& name : stored) {
+            insertRow(*db, QStringLiteral("場所種類"), { { 1, name } });
+            if (!tableExists(*db, name))
+                db->execute(QStringLiteral("CREATE TABLE %1 (x)").arg(quoteIdentifier(name)));
+        }
+        EXPECT_EQ(placeTablesNamed(*db, typed), row.tables);
+        deletePlace(*db, typed);
+        for (const QString& name : stored)
+            EXPECT_EQ(tableExists(*db, name), !row.tables.contains(name)) << name.toStdString();
+    }
+}
+
 TEST(Categories, CaseCountsAndANameIsRegisteredOnce)
 {
     TestSupport::TempLedger ledger;

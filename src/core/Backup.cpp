@@ -96,13 +96,13 @@ Summary inspectPath(const QString& path)
             return summary;
         }
         Statement places(db, QStringLiteral("SELECT DISTINCT \"場所\" FROM \"場所種類\" WHERE \"場所\" IS NOT NULL"));
-        QSet<QString> counted; // SQLite finds table names regardless of ASCII case
+        QSet<QString> counted; // by tableNameKey(): SQLite finds table names regardless of ASCII case
         while (places.step()) {
             const QString name = places.columnText(0);
             ++summary.places;
-            if (isFixedTableName(name) || counted.contains(name.toLower()) || !tableExists(db, name))
+            if (isFixedTableName(name) || counted.contains(tableNameKey(name)) || !tableExists(db, name))
                 continue;
-            counted.insert(name.toLower());
+            counted.insert(tableNameKey(name));
             Statement count(db, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(name)));
             if (count.step())
                 summary.entries += count.columnInt64(0);

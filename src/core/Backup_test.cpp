@@ -114,6 +114,32 @@ TEST(Backup, CopyIsAWholeLedgerIdenticalToTheSourceUnderItsDayAndTime)
     EXPECT_EQ(snapshot(*db), snapshotOf(second));
 }
 
+// SQLite folds only ASCII letters in table names: "Äpfel" and "äpfel" are two places with a
+// table each, "Card" and "card" two names of one table, whose entries count once.
+TEST(Backup, EntriesAreCountedOnceForEachTableThePlacesName)
+{
+    TestSupport::TempLedger ledger;
+    auto db = ledger.open();
+    Backup::write(*db, ledger.path(), QDate(2026, 12, 12), QTime(9, 0, 0));
+    const Backup::Summary before = Backup::inspect(Backup::backupsOf(ledger.path()).value(0));
+    ASSERT_TRUE(before.usable) << before.problem.toStdString();
+
+    qint64 added = 0;
+    for (const QString& table : { QStringLiteral("Äpfel"), QStringLiteral("äpfel"), QStringLiteral("Card") }) {
+        createPlaceTable(*db, table);
+        insertRow(*db, table, { { 0, QDate(2026, 12, 1) }, { 3, 100 } });
+        added += readTable(*db, table).size();
+    }
+    for (const QString& name : { QStringLiteral("Äpfel"), QStringLiteral("äpfel"), QStringLiteral("Card"), QStringLiteral("card") })
+        insertRow(*db, QStringLiteral("場所種類"), { { 1, name } });
+    Backup::write(*db, ledger.path(), QDate(2026, 12, 12), QTime(10, 0, 0));
+
+    const Backup::Summary summary = Backup::inspect(Backup::backupsOf(ledger.path()).value(0));
+    ASSERT_TRUE(summary.usable) << summary.problem.toStdString();
+    EXPECT_EQ(summary.places, before.places + 4);
+    EXPECT_EQ(summary.entries, before.entries + added);
+}
+
 TEST(Backup, RotationKeepsTheFourteenNewestAndNeverTheJustWrittenOne)
 {
     const QDate day(2026, 12, 12);

@@ -102,6 +102,31 @@ void readRow(const Statement& query, PlaceRowView& view)
     view.id = query.columnInt64(6);
 }
 
+// The place's column names, refused when there are fewer than the seven a place has.
+QStringList placeColumns(Database& db, const QString& name)
+{
+    QStringList columns = columnNames(db, name);
+    if (columns.size() < 7)
+        throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません（列が %2 個です。日付から ID までの 7 個が要ります）。")
+                                .arg(name)
+                                .arg(columns.size()));
+    return columns;
+}
+
+// Every row in stored order until visit returns false; a template, so that reading a
+// million rows calls nothing per row but readRow.
+template<typename Visit>
+void visitRows(Database& db, const QString& name, const QStringList& columns, PlaceRowParts parts, Visit&& visit)
+{
+    Statement query = rowQuery(db, name, columns, parts);
+    PlaceRowView view;
+    while (query.step()) {
+        readRow(query, view);
+        if (!visit(view))
+            return;
+    }
+}
+
 // FNV-1a: cheap for the few bytes of a category name.
 size_t categoryHash(const char* text, int length)
 {
@@ -115,28 +140,11 @@ size_t categoryHash(const char* text, int length)
 
 namespace {
 
-// Whether the 7th column (ID) addresses each row: only a lone INTEGER PRIMARY KEY in a table
-// with rowids is the rowid itself, unique and numbered by the file, so that the new rowid
-// is the new ID. Reads the schema only.
-bool idAddressesRows(Database& db, const QString& table)
+// Whether the 7th column (ID) addresses each row: only the rowid itself is unique and
+// numbered by the file, so that the new rowid is the new ID. Reads the schema only.
+bool idAddressesRows(Database& db, const QString& table, const QStringList& columns)
 {
-    Statement info(db, QStringLiteral("SELECT cid, type, pk FROM pragma_table_info(?1) ORDER BY cid"));
-    info.bind(1, table);
-    int columns = 0, keyColumns = 0;
-    bool idIsKey = false;
-    while (info.step()) {
-        ++columns;
-        if (info.columnInt64(2) > 0) {
-            ++keyColumns;
-            if (info.columnInt64(0) == 6 && info.columnText(1).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
-                idIsKey = true;
-        }
-    }
-    if (columns < 7 || keyColumns != 1 || !idIsKey)
-        return false;
-    Statement list(db, QStringLiteral("SELECT wr FROM pragma_table_list(?1)"));
-    list.bind(1, table);
-    return list.step() && list.columnInt64(0) == 0;
+    return columns.size() >= 7 && rowIdAliasColumn(db, table) == 6;
 }
 
 } // namespace
@@ -153,7 +161,7 @@ QString placeTableProblem(Database& db, const QString& table)
             return QStringLiteral("場所「%1」を読めません。テーブルの列が %2 個です（日付から ID までの 7 個が要ります）。")
                 .arg(table)
                 .arg(columns.size());
-        if (!idAddressesRows(db, table))
+        if (!idAddressesRows(db, table, columns))
             return placeNotWritableMessage(table);
         // A damaged page shows only when it is read: the table's pages are checked whole.
         Statement check(db, QStringLiteral("PRAGMA quick_check(%1)").arg(quoteIdentifier(table)));
@@ -171,7 +179,12 @@ QString placeTableProblem(Database& db, const QString& table)
     }
 }
 
-bool placeTableWritable(Database& db, const QString& table) { return placeTableProblem(db, table).isEmpty(); }
+QString placeProblem(Database& db, const PlaceTable& shown, const QString& place)
+{
+    if (shown.isOpen() && sameTableName(shown.name(), place))
+        return shown.isWritable() ? QString() : placeNotWritableMessage(place);
+    return placeTableProblem(db, place);
+}
 
 QString placeNotWritableMessage(const QString& place)
 {
@@ -210,30 +223,15 @@ void PlaceTable::close() { clear(); }
 
 void PlaceTable::scanRows(Database& db, const QString& name, const std::function<bool(const PlaceRowView&)>& visit, PlaceRowParts parts)
 {
-    const QStringList columns = columnNames(db, name);
-    if (columns.size() < 7)
-        throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません（列が %2 個です。日付から ID までの 7 個が要ります）。")
-                                .arg(name)
-                                .arg(columns.size()));
-    Statement query = rowQuery(db, name, columns, parts);
-    PlaceRowView view;
-    while (query.step()) {
-        readRow(query, view);
-        if (!visit(view))
-            return;
-    }
+    visitRows(db, name, placeColumns(db, name), parts, visit);
 }
 
 void PlaceTable::open(Database& db, const QString& name)
 {
     clear();
-    const QStringList columns = columnNames(db, name);
-    if (columns.size() < 7)
-        throw DatabaseError(QStringLiteral("テーブル「%1」は場所の形をしていません（列が %2 個です。日付から ID までの 7 個が要ります）。")
-                                .arg(name)
-                                .arg(columns.size()));
+    const QStringList columns = placeColumns(db, name);
     try {
-        m_writable = idAddressesRows(db, name);
+        m_writable = idAddressesRows(db, name, columns);
         Statement count(db, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(name)));
         count.step();
         const auto rows = size_t(count.columnInt64(0));
@@ -249,14 +247,12 @@ void PlaceTable::open(Database& db, const QString& name)
         // Notes average a few dozen bytes: room for most of them at once.
         m_notes.reserve(rows * 24);
 
-        Statement query = rowQuery(db, name, columns);
-        PlaceRowView view;
-        while (query.step()) {
-            readRow(query, view);
+        visitRows(db, name, columns, PlaceRowParts::All, [this](const PlaceRowView& view) {
             const quint32 category = internCategoryUtf8(view.category, view.categoryLength);
             appendNote(view.note, view.noteLength);
             appendRow(view.day, category, view.paidOut, view.received, view.taxFlag, view.id);
-        }
+            return true;
+        });
     } catch (...) {
         clear();
         throw;
@@ -630,12 +626,20 @@ void PlaceTable::putBackRows(const QList<QVariantList>& rows)
         int tax;
         qint64 id;
     };
-    // A sorted ledger (the usual case) tells an ID's absence by a binary search; only a file
-    // edited out of order needs the scan of indexOfId().
+    // A sorted ledger (the usual case) tells an ID's absence by a binary search. A file edited
+    // out of order is indexed once here: a scan for each row put back would cost the rows
+    // times the ledger.
     const bool sorted = std::is_sorted(m_ids.begin(), m_ids.end());
+    QHash<qint64, qsizetype> rowsById;
+    if (!sorted) {
+        rowsById.reserve(qsizetype(m_ids.size()));
+        // From the back, so that a repeated ID names its first row, as indexOfId() finds it.
+        for (size_t row = m_ids.size(); row-- > 0;)
+            rowsById.insert(m_ids[row], qsizetype(row));
+    }
     auto rowOf = [&](qint64 id) -> qsizetype {
         if (!sorted)
-            return indexOfId(id);
+            return rowsById.value(id, -1);
         const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
         return it != m_ids.end() && *it == id ? qsizetype(it - m_ids.begin()) : -1;
     };
@@ -729,4 +733,25 @@ QVariant storedAmount(double amount)
     if (std::trunc(amount) == amount && std::fabs(amount) < 9.0e15)
         return QVariant(qint64(amount));
     return QVariant(amount);
+}
+
+FieldValues entryFields(const EntryValues& entry)
+{
+    return {
+        { 0, entry.date.toString(Qt::ISODate) },
+        { 1, entry.category },
+        { 2, entry.note },
+        { 3, storedAmount(entry.paidOut) },
+        { 4, storedAmount(entry.received) },
+        { 5, entry.taxFlag },
+    };
+}
+
+QVariantList storedEntryRow(const EntryValues& entry, qint64 id)
+{
+    QVariantList row;
+    for (const auto& [ordinal, value] : entryFields(entry))
+        row << value;
+    row << id;
+    return row;
 }

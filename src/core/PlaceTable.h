@@ -10,6 +10,7 @@
 
 #include "core/Database.h"
 #include "core/Money.h"
+#include "core/Tables.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -204,6 +205,10 @@ private:
 // An amount as the ledger stores it: whole amounts as integers, a fraction as a double,
 // NaN (an empty amount) as null.
 QVariant storedAmount(double amount);
+// An entry's columns 0 to 5 as the ledger stores them, for insertRow() and updateRow().
+FieldValues entryFields(const EntryValues& entry);
+// The row an entry became once stored under this ID, as putBackRows() takes it.
+QVariantList storedEntryRow(const EntryValues& entry, qint64 id);
 
 // Why entries cannot be written into the place table of this name (the user's text), or
 // empty when they can: the table exists and is no fixed table, has the seven columns, its
@@ -211,7 +216,9 @@ QVariant storedAmount(double amount);
 // damaged (PRAGMA quick_check of that table: it reads the table's pages once). A file that
 // cannot be read now (busy, say) is a reason too. Never throws.
 QString placeTableProblem(Database& db, const QString& table);
-// placeTableProblem() is empty: a place not shown can take a posted entry.
-bool placeTableWritable(Database& db, const QString& table);
+// Why entries cannot be written into the place of this name, or empty when they can. The
+// shown place was read whole when it was opened: only whether it is writable is asked.
+// Another place is checked by placeTableProblem(). Never throws.
+QString placeProblem(Database& db, const PlaceTable& shown, const QString& place);
 // The user's text for a refused write into such a place.
 QString placeNotWritableMessage(const QString& place);

@@ -8,7 +8,9 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,7 @@ TEST(PlaceTableWrites, ATableThatCannotAddressARowByItsIdIsShownButNeverWritten)
         db->execute(QStringLiteral("INSERT INTO %1 VALUES ('2026-01-01', 'a', 'first', 100, 0, 9, 1), "
                                    "('2026-01-02', 'b', 'second', 200, 0, 9, %2)")
                         .arg(quoteIdentifier(kOld), QString::fromUtf8(row.secondId)));
-        EXPECT_EQ(placeTableWritable(*db, kOld), row.writable);
+        EXPECT_EQ(placeTableProblem(*db, kOld).isEmpty(), row.writable);
 
         PlaceTable place;
         place.open(*db, kOld);
@@ -139,7 +141,7 @@ TEST(PlaceTableWrites, APlaceNotShownIsCheckedBeforeAnythingIsPostedIntoIt)
             EXPECT_TRUE(problem.startsWith(QString::fromUtf8(row.reason))) << problem.toStdString();
         }
         EXPECT_EQ(problem.isEmpty(), *row.reason == 0) << problem.toStdString();
-        EXPECT_EQ(placeTableWritable(*db, QString::fromUtf8(row.table)), *row.reason == 0);
+        EXPECT_EQ(placeTableProblem(*db, QString::fromUtf8(row.table)).isEmpty(), *row.reason == 0);
     }
 }
 
@@ -270,5 +272,69 @@ TEST(PlaceTableReading, DaysAndTaxFlagsBeyondTheCompactColumnsReadBackAsStored)
     for (qsizetype row = 0; row < again.count(); ++row) {
         EXPECT_EQ(again.julianDay(row), place.julianDay(row));
         EXPECT_EQ(again.taxFlag(row), place.taxFlag(row));
+    }
+}
+
+// A file edited by hand may hold its IDs out of order: rows put back (an undo) must still
+// land on their own row or at their place, as a fresh read finds them.
+TEST(PlaceTableFollowing, RowsPutBackIntoALedgerWithIdsOutOfOrderMatchAFreshRead)
+{
+    TestSupport::TempLedger ledger;
+    auto db = ledger.open();
+    db->execute(QStringLiteral("CREATE TABLE %1 (\"日付\" DATE, \"費目\" TEXT, \"摘要\" TEXT, \"出金\" NUMERIC, \"入金\" NUMERIC, "
+                               "\"税金\" SMALLINT, \"ID\" INTEGER)")
+                    .arg(quoteIdentifier(kOld)));
+    const qint64 storedIds[] = { 10, 30, 20, 40, 50, 60 };
+    for (const qint64 id : storedIds)
+        insertRow(*db, kOld, { { 0, QStringLiteral("2026-01-01") }, { 1, QStringLiteral("食費") }, { 2, QString::number(id) }, { 3, id }, { 6, id } });
+    PlaceTable place;
+    place.open(*db, kOld);
+    ASSERT_EQ(place.count(), 6);
+
+    // The file loses the rows of IDs 40 and 60 and gets them back under their rowids, the
+    // row of ID 20 changed; the memory forgets and takes back the same.
+    const QVariantList changed { QStringLiteral("2025-12-31"), QStringLiteral("外食"), QStringLiteral("変えた"), 7, 8, 1, 20 };
+    const QVariantList back40 { QStringLiteral("2026-02-01"), QStringLiteral("給料"), QStringLiteral("戻した"), QVariant(), 300000, 0, 40 };
+    const QVariantList back60 { QStringLiteral("2026-03-01"), QVariant(), QVariant(), 0.5, QVariant(), QVariant(), 60 };
+    db->execute(QStringLiteral("DELETE FROM %1 WHERE \"ID\" IN (40, 60)").arg(quoteIdentifier(kOld)));
+    place.forgetIds({ 40, 60 });
+    ASSERT_EQ(place.count(), 4);
+    {
+        Statement restore(*db, QStringLiteral("INSERT INTO %1 (rowid, \"日付\", \"費目\", \"摘要\", \"出金\", \"入金\", \"税金\", \"ID\") "
+                                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
+                                   .arg(quoteIdentifier(kOld)));
+        for (const auto& [rowId, values] : { std::pair { 4, back40 }, std::pair { 6, back60 } }) {
+            restore.reset();
+            restore.bind(1, qint64(rowId));
+            for (int i = 0; i < 7; ++i)
+                restore.bind(i + 2, values.at(i));
+            restore.step();
+        }
+        ASSERT_TRUE(updateRow(*db, kOld, 3, { { 0, changed.at(0) }, { 1, changed.at(1) }, { 2, changed.at(2) }, { 3, changed.at(3) },
+                                              { 4, changed.at(4) }, { 5, changed.at(5) } }));
+    }
+    place.putBackRows({ back60, changed, back40 });
+
+    PlaceTable read;
+    read.open(*db, kOld);
+    ASSERT_EQ(place.count(), read.count());
+    EXPECT_EQ(place.paidOutTotal().value(), read.paidOutTotal().value());
+    EXPECT_EQ(place.receivedTotal().value(), read.receivedTotal().value());
+    EXPECT_EQ(place.inDateOrder(), read.inDateOrder());
+    for (qsizetype row = 0; row < read.count(); ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(place.id(row), read.id(row));
+        EXPECT_EQ(place.julianDay(row), read.julianDay(row));
+        EXPECT_EQ(place.category(row), read.category(row));
+        EXPECT_EQ(place.note(row), read.note(row));
+        EXPECT_EQ(std::isnan(place.paidOut(row)), std::isnan(read.paidOut(row)));
+        if (!std::isnan(read.paidOut(row))) {
+            EXPECT_EQ(place.paidOut(row), read.paidOut(row));
+        }
+        EXPECT_EQ(std::isnan(place.received(row)), std::isnan(read.received(row)));
+        if (!std::isnan(read.received(row))) {
+            EXPECT_EQ(place.received(row), read.received(row));
+        }
+        EXPECT_EQ(place.taxFlag(row), read.taxFlag(row));
     }
 }

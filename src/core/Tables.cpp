@@ -54,13 +54,40 @@ QStringList columnNames(Database& db, const QString& table)
     return names;
 }
 
-QList<TableRow> readTable(Database& db, const QString& table)
+QString quotedColumnList(const QStringList& columns)
 {
-    const QStringList columns = columnNames(db, table);
     QStringList quoted;
     for (const QString& column : columns)
         quoted << quoteIdentifier(column);
-    Statement query(db, QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(quoted.join(QLatin1String(", ")), quoteIdentifier(table)));
+    return quoted.join(QLatin1String(", "));
+}
+
+std::optional<int> rowIdAliasColumn(Database& db, const QString& table)
+{
+    Statement info(db, QStringLiteral("SELECT cid, type, pk FROM pragma_table_info(?1)"));
+    info.bind(1, table);
+    int keyColumns = 0;
+    std::optional<int> integerKey;
+    while (info.step()) {
+        if (info.columnInt64(2) > 0) {
+            ++keyColumns;
+            if (info.columnText(1).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                integerKey = int(info.columnInt64(0));
+        }
+    }
+    if (keyColumns != 1 || !integerKey)
+        return std::nullopt;
+    Statement list(db, QStringLiteral("SELECT wr FROM pragma_table_list(?1)"));
+    list.bind(1, table);
+    if (!list.step() || list.columnInt64(0) != 0)
+        return std::nullopt;
+    return integerKey;
+}
+
+QList<TableRow> readTable(Database& db, const QString& table)
+{
+    const QStringList columns = columnNames(db, table);
+    Statement query(db, QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(quotedColumnList(columns), quoteIdentifier(table)));
     QList<TableRow> rows;
     while (query.step()) {
         TableRow row;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 
 // The tables the shipped file holds. None of them may be created or dropped as a place.
@@ -24,6 +25,12 @@ bool sameTableName(const QString& a, const QString& b);
 QStringList missingLedgerTables(Database& db);
 // Column names in ordinal order; throws DatabaseError for a table that does not exist.
 QStringList columnNames(Database& db, const QString& table);
+// The names quoted and joined by commas, as a column list of a statement.
+QString quotedColumnList(const QStringList& columns);
+// The ordinal of the column that is the rowid itself, so that writing its value writes the
+// rowid: a lone INTEGER PRIMARY KEY in a table with rowids (one WITHOUT ROWID has none).
+// Absent when no column is. Reads the schema only.
+std::optional<int> rowIdAliasColumn(Database& db, const QString& table);
 
 struct TableRow {
     qint64 rowId = 0;

@@ -34,31 +34,6 @@ bool sameRow(const std::optional<RowValues>& a, const std::optional<RowValues>& 
     return true;
 }
 
-QString quotedColumns(const QStringList& columns)
-{
-    QStringList quoted;
-    for (const QString& column : columns)
-        quoted << quoteIdentifier(column);
-    return quoted.join(QLatin1String(", "));
-}
-
-// Whether a column is the rowid itself (a lone INTEGER PRIMARY KEY), so that writing the
-// column's value writes the rowid.
-bool hasRowIdAlias(Database& db, const QString& table)
-{
-    Statement info(db, QStringLiteral("SELECT type, pk FROM pragma_table_info(?1)"));
-    info.bind(1, table);
-    int keys = 0;
-    bool integerKey = false;
-    while (info.step()) {
-        if (info.columnInt64(1) > 0) {
-            ++keys;
-            integerKey = info.columnText(0).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-        }
-    }
-    return keys == 1 && integerKey;
-}
-
 // A name for the rowid that no column of the table hides.
 QString rowIdName(const QStringList& columns)
 {
@@ -76,7 +51,7 @@ public:
         : m_db(db)
         , m_table(table)
         , m_columns(columnNames(db, table))
-        , m_explicitRowId(!hasRowIdAlias(db, table))
+        , m_explicitRowId(!rowIdAliasColumn(db, table))
         , m_insert(db, sql())
     {
     }
@@ -127,7 +102,7 @@ class RowReader {
 public:
     RowReader(Database& db, const QString& table)
         : m_columns(columnNames(db, table))
-        , m_query(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(quotedColumns(m_columns), quoteIdentifier(table)))
+        , m_query(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(quotedColumnList(m_columns), quoteIdentifier(table)))
     {
     }
 
@@ -343,7 +318,7 @@ std::optional<TableImage> readTableImage(Database& db, const QString& table)
     while (schema.step())
         image.schema << schema.columnText(0);
     const QStringList columns = columnNames(db, table);
-    Statement rows(db, QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(quotedColumns(columns), quoteIdentifier(table)));
+    Statement rows(db, QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(quotedColumnList(columns), quoteIdentifier(table)));
     QDataStream out(&image.rows, QIODevice::WriteOnly);
     while (rows.step()) {
         out << rows.columnInt64(0) << qint32(columns.size());
@@ -353,15 +328,6 @@ std::optional<TableImage> readTableImage(Database& db, const QString& table)
     }
     image.sequence = readSequence(db, table);
     return image;
-}
-
-QSet<qint64> readRowIds(Database& db, const QString& table)
-{
-    QSet<qint64> ids;
-    Statement query(db, QStringLiteral("SELECT rowid FROM %1").arg(quoteIdentifier(table)));
-    while (query.step())
-        ids.insert(query.columnInt64(0));
-    return ids;
 }
 
 UndoEffect applyUndoChange(Database& db, const UndoChange& change, UndoDirection direction)

@@ -79,8 +79,6 @@ std::optional<RowValues> readRowValues(Database& db, const QString& table, qint6
 std::optional<qint64> readSequence(Database& db, const QString& table);
 // Absent when there is no such table.
 std::optional<TableImage> readTableImage(Database& db, const QString& table);
-// Every rowid in the table, for telling which rows a change added.
-QSet<qint64> readRowIds(Database& db, const QString& table);
 
 // Writes the change's "before" (Back) or "after" (Forward) side in one transaction. Throws
 // DatabaseError, with nothing written, when the file does not hold the other side now (a

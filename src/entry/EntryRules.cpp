@@ -92,13 +92,7 @@ bool updateEntryInTable(Database& db, const QString& table, qint64 id, const Ent
             return false; // gone: the transaction rolls back having done nothing
         rowId = find.columnInt64(0);
     }
-    const bool written = updateRow(db, table, rowId,
-                                   { { 0, values.date.toString(Qt::ISODate) },
-                                     { 1, values.category },
-                                     { 2, values.note },
-                                     { 3, storedAmount(values.paidOut) },
-                                     { 4, storedAmount(values.received) },
-                                     { 5, values.taxFlag } });
+    const bool written = updateRow(db, table, rowId, entryFields(values));
     transaction.commit();
     return written;
 }

@@ -206,6 +206,35 @@ TEST_F(LedgerWindow, AddingAndRemovingPlacesRefillsTheListAndShowsTheFirst)
     EXPECT_EQ(panelTexts().mid(0, 3), QStringList({ "1550円", "5000円", "3450円" }));
 }
 
+// An older file may hold "銀行" and "銀行 ", a table each: removing "銀行" leaves the
+// shown "銀行 " shown, and taking the removal back brings back "銀行" alone.
+TEST_F(LedgerWindow, RemovingAPlaceLeavesTheShownPlaceOfAPaddedNameAsItIs)
+{
+    {
+        auto db = ledger.open();
+        insertRow(*db, QStringLiteral("場所種類"), { { 1, QStringLiteral("銀行 ") } });
+        createPlaceTable(*db, QStringLiteral("銀行 "));
+        add(*db, QStringLiteral("銀行 "), "2026-12-10", "利息", 0, 3);
+    }
+    FillPlaceLists(*app);
+    window().Combo4->setCurrentIndex(window().Combo4->findText(QStringLiteral("銀行 ")));
+    ASSERT_EQ(app->state.place.name(), QStringLiteral("銀行 "));
+    const qsizetype shownRows = app->state.place.count();
+
+    DeletePlace(*app, QStringLiteral("銀行"));
+    EXPECT_TRUE(app->state.place.isOpen());
+    EXPECT_EQ(app->state.place.name(), QStringLiteral("銀行 "));
+    EXPECT_EQ(app->state.place.count(), shownRows);
+    auto db = ledger.open();
+    EXPECT_FALSE(tableExists(*db, QStringLiteral("銀行")));
+    EXPECT_EQ(placeNames(*db), QStringList({ "現金", "銀行 " }));
+
+    window().undo->trigger();
+    EXPECT_TRUE(tableExists(*db, QStringLiteral("銀行")));
+    EXPECT_EQ(readTable(*db, QStringLiteral("銀行 ")).size(), shownRows);
+    EXPECT_EQ(placeNames(*db), QStringList({ "現金", "銀行", "銀行 " }));
+}
+
 TEST_F(LedgerWindow, CategoryListIsRefilledWithAllCategoriesSelected)
 {
     window().Combo3->setCurrentIndex(1);

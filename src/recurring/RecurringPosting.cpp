@@ -1,6 +1,7 @@
 #include "recurring/RecurringPosting.h"
 
 #include "core/Tables.h"
+#include "core/UndoLog.h"
 #include "recurring/RecurringDue.h"
 #include "recurring/RecurringItem.h"
 
@@ -10,18 +11,6 @@
 #include <optional>
 
 namespace {
-
-FieldValues entryFields(const EntryValues& entry)
-{
-    return {
-        { 0, entry.date },
-        { 1, entry.category },
-        { 2, entry.note },
-        { 3, storedAmount(entry.paidOut) },
-        { 4, storedAmount(entry.received) },
-        { 5, entry.taxFlag },
-    };
-}
 
 // Storage failures already say in Japanese what happened and what to do.
 QString storageReason(const DatabaseError& error) { return error.message(); }
@@ -37,38 +26,25 @@ void recordProcessed(Database& db, qint64 rowId, const QDate& today)
         throw DatabaseError(QStringLiteral("定期収支の項目が見つかりません。"));
 }
 
-// The ledger took a row the file did not keep: take it out of memory again.
-void forgetShownRow(Database& db, PlaceTable& shown, qint64 id)
-{
-    try {
-        shown.removeIds(db, { id });
-    } catch (const DatabaseError&) {
-        const QString name = shown.name();
-        try {
-            shown.open(db, name);
-        } catch (const DatabaseError&) {
-            // Nothing more can be read; the main window shows the place as empty.
-        }
-    }
-}
-
-// What placeTableProblem() found for each place during one run, so that a large place is
+// What placeProblem() found for each place during one run, so that a large place is
 // read through once however many items post into it.
 using PlaceChecks = QHash<QString, QString>;
 
+// The entry written into the shown place, for its memory to take once the unit committed.
+using ShownRow = std::optional<QVariantList>;
+
 // Inside the caller's unit: checks the place, writes the entry and records the item (today
-// as its day, or its deletion). Returns the shown ledger's new ID, or -1 when the entry went
-// elsewhere. Throws DatabaseError, or Refusal for a place that cannot take it.
-qint64 postInsideUnit(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today,
-                      PlaceChecks& checks)
+// as its day, or its deletion). Returns the row as stored when it went into the shown place.
+// Throws DatabaseError, or Refusal for a place that cannot take it.
+ShownRow postInsideUnit(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today,
+                        PlaceChecks& checks)
 {
     const bool intoShown = shown.isOpen() && sameTableName(shown.name(), decision.place);
     // The shown place was read whole when it was opened; another place is read here once.
     const QString key = QString::number(int(intoShown)) + tableNameKey(decision.place);
     auto checked = checks.constFind(key);
     if (checked == checks.constEnd())
-        checked = checks.insert(key, intoShown ? (shown.isWritable() ? QString() : placeNotWritableMessage(shown.name()))
-                                               : placeTableProblem(db, decision.place));
+        checked = checks.insert(key, placeProblem(db, shown, decision.place));
     if (!checked.value().isEmpty())
         throw Refusal { checked.value() };
 
@@ -78,29 +54,28 @@ qint64 postInsideUnit(Database& db, PlaceTable& shown, qint64 itemRowId, const R
     } else {
         recordProcessed(db, itemRowId, today);
     }
-    if (!intoShown) {
-        insertRow(db, decision.place, entryFields(decision.entry));
-        return -1;
-    }
-    // Last, so that a failure before it leaves the ledger in memory untouched.
-    return shown.append(db, decision.entry);
+    const qint64 id = insertRow(db, decision.place, entryFields(decision.entry));
+    if (!intoShown)
+        return std::nullopt;
+    return storedEntryRow(decision.entry, id);
+}
+
+// Stored: the shown place's memory takes the new row.
+void followShown(PlaceTable& shown, const ShownRow& row)
+{
+    if (row)
+        shown.putBackRows({ *row });
 }
 
 // The item as stored now, when it is still the one the stale row showed.
 std::optional<TableRow> rereadItem(Database& db, const TableRow& stale)
 {
-    const QStringList columns = columnNames(db, kRecurringTableName);
-    QStringList quoted;
-    for (const QString& column : columns)
-        quoted << quoteIdentifier(column);
-    Statement query(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(quoted.join(QLatin1String(", ")), quoteIdentifier(kRecurringTableName)));
-    query.bind(1, stale.rowId);
-    if (!query.step())
+    std::optional<RowValues> values = readRowValues(db, kRecurringTableName, stale.rowId);
+    if (!values)
         return std::nullopt;
     TableRow fresh;
     fresh.rowId = stale.rowId;
-    for (int column = 0; column < columns.size(); ++column)
-        fresh.values << query.columnValue(column);
+    fresh.values = std::move(*values);
     // A row deleted and its rowid given to another item is not the item that looked due.
     if (fresh.values.value(RecurringColumn::Id) != stale.values.value(RecurringColumn::Id))
         return std::nullopt;
@@ -112,8 +87,9 @@ enum class Outcome { Skipped, Posted, PostedAndExpired, Expired };
 // One item in one unit, decided from the row as the unit reads it.
 Outcome applyItem(Database& db, PlaceTable& shown, const TableRow& stale, const QDate& today, PlaceChecks& checks)
 {
-    qint64 shownId = -1;
-    try {
+    ShownRow shownRow;
+    Outcome outcome = Outcome::Skipped;
+    {
         Transaction unit(db);
         const std::optional<TableRow> fresh = rereadItem(db, stale);
         if (!fresh) {
@@ -121,7 +97,6 @@ Outcome applyItem(Database& db, PlaceTable& shown, const TableRow& stale, const 
             return Outcome::Skipped;
         }
         const RecurringDecision decision = decideRecurring(readRecurringItem(fresh->values), today);
-        Outcome outcome = Outcome::Skipped;
         switch (decision.action) {
         case RecurringDecision::Action::AlreadyProcessed:
         case RecurringDecision::Action::NothingDue:
@@ -134,36 +109,30 @@ Outcome applyItem(Database& db, PlaceTable& shown, const TableRow& stale, const 
             break;
         case RecurringDecision::Action::Post:
         case RecurringDecision::Action::PostAndExpire:
-            shownId = postInsideUnit(db, shown, fresh->rowId, decision, today, checks);
+            shownRow = postInsideUnit(db, shown, fresh->rowId, decision, today, checks);
             outcome = decision.action == RecurringDecision::Action::Post ? Outcome::Posted : Outcome::PostedAndExpired;
             break;
         }
         unit.commit();
-        return outcome;
-    } catch (const DatabaseError&) {
-        if (shownId >= 0)
-            forgetShownRow(db, shown, shownId);
-        throw;
     }
+    followShown(shown, shownRow);
+    return outcome;
 }
 
 } // namespace
 
 void PostRecurringEntry(Database& db, PlaceTable& shown, qint64 itemRowId, const RecurringDecision& decision, const QDate& today)
 {
-    qint64 shownId = -1;
+    ShownRow shownRow;
     try {
         Transaction unit(db);
         PlaceChecks checks;
-        shownId = postInsideUnit(db, shown, itemRowId, decision, today, checks);
+        shownRow = postInsideUnit(db, shown, itemRowId, decision, today, checks);
         unit.commit();
     } catch (const Refusal& refusal) {
         throw DatabaseError(refusal.reason);
-    } catch (const DatabaseError&) {
-        if (shownId >= 0)
-            forgetShownRow(db, shown, shownId);
-        throw;
     }
+    followShown(shown, shownRow);
 }
 
 RecurringRunResult applyRecurringRows(Database& db, PlaceTable& shown, const QList<TableRow>& rows, const QDate& today)

@@ -16,26 +16,13 @@ QString withNote(const QString& head, const QString& note)
     return typed.isEmpty() ? head : head + u' ' + typed;
 }
 
-qint64 insertEntry(Database& db, const QString& place, const EntryValues& entry)
-{
-    return insertRow(db, place,
-                     { { 0, entry.date.toString(Qt::ISODate) },
-                       { 1, entry.category },
-                       { 2, entry.note },
-                       { 3, storedAmount(entry.paidOut) },
-                       { 4, storedAmount(entry.received) },
-                       { 5, entry.taxFlag } });
-}
-
-QString placeRefusal(Database& db, const PlaceTable& shown, const QStringList& registered, const QString& place, const QString& role)
+QString placeRefusal(Database& db, const PlaceTable& shown, bool registered, const QString& place, const QString& role)
 {
     if (place.isEmpty())
         return QStringLiteral("%1の場所を選んでください。").arg(role);
-    if (!registered.contains(place))
+    if (!registered)
         return QStringLiteral("%1の場所「%2」は登録されていません。場所を選び直してください。").arg(role, place);
-    if (isShown(shown, place))
-        return shown.isWritable() ? QString() : placeNotWritableMessage(place);
-    return placeTableProblem(db, place);
+    return placeProblem(db, shown, place);
 }
 
 } // namespace
@@ -66,16 +53,16 @@ QString transferRefusal(Database& db, const PlaceTable& shown, const TransferReq
         return typedAmountRefusal(QStringLiteral("金額"), request.amount);
     if (!(*amount > 0))
         return QStringLiteral("金額「%1」では振替できません。0 より大きい金額を入力してください。").arg(request.amount);
-    QStringList registered;
+    bool fromRegistered = false, toRegistered = false;
     try {
-        for (const QString& name : placeNames(db))
-            registered << catalogName(name);
+        fromRegistered = isPlaceRegistered(db, from);
+        toRegistered = isPlaceRegistered(db, to);
     } catch (const DatabaseError& error) {
         return QStringLiteral("場所の一覧を読めませんでした。\n") + error.message();
     }
-    QString refusal = placeRefusal(db, shown, registered, from, QStringLiteral("振替元"));
+    QString refusal = placeRefusal(db, shown, fromRegistered, from, QStringLiteral("振替元"));
     if (refusal.isEmpty())
-        refusal = placeRefusal(db, shown, registered, to, QStringLiteral("振替先"));
+        refusal = placeRefusal(db, shown, toRegistered, to, QStringLiteral("振替先"));
     return refusal;
 }
 
@@ -108,37 +95,17 @@ TransferIds writeTransfer(Database& db, PlaceTable& shown, const TransferRequest
     arriving.received = amount;
 
     TransferIds ids;
-    qint64 shownId = -1;
-    try {
+    {
         Transaction unit(db);
         addCategory(db, kTransferCategory);
-        // The shown place's entry last: a failure before it leaves its memory untouched.
-        const bool fromShown = isShown(shown, from);
-        const bool toShown = isShown(shown, to);
-        if (!fromShown)
-            ids.source = insertEntry(db, from, leaving);
-        if (!toShown)
-            ids.destination = insertEntry(db, to, arriving);
-        if (fromShown)
-            ids.source = shownId = shown.append(db, leaving);
-        if (toShown)
-            ids.destination = shownId = shown.append(db, arriving);
+        ids.source = insertRow(db, from, entryFields(leaving));
+        ids.destination = insertRow(db, to, entryFields(arriving));
         unit.commit();
-    } catch (const DatabaseError&) {
-        // The ledger took a row the file did not keep: take it out of memory again.
-        if (shownId >= 0) {
-            const QString name = shown.name();
-            try {
-                shown.removeIds(db, { shownId });
-            } catch (const DatabaseError&) {
-                try {
-                    shown.open(db, name);
-                } catch (const DatabaseError&) {
-                    // Nothing more can be read; the main window shows the place as empty.
-                }
-            }
-        }
-        throw;
     }
+    // Stored: the shown place's memory takes its new row.
+    if (isShown(shown, from))
+        shown.putBackRows({ storedEntryRow(leaving, ids.source) });
+    if (isShown(shown, to))
+        shown.putBackRows({ storedEntryRow(arriving, ids.destination) });
     return ids;
 }
