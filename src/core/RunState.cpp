@@ -123,7 +123,7 @@ bool RunState::settleOwedYearRecord()
         m_owedYear.reset();
         return true;
     } catch (const DatabaseError&) {
-        // Still owed; the next listing tries again. Nothing but the year's entry in the
+        // Still owed; the user's next write tries again. Nothing but the year's entry in the
         // year list is at stake, and that list offers this year all the same.
         return false;
     }

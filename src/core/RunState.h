@@ -54,7 +54,7 @@ public:
     Database* dbOrNull() { return m_db.get(); }
 
     // The year record the program owes the file: a write it does on its own that failed
-    // (the file was busy, say) and is tried again at the next listing.
+    // (the file was busy, say) and is tried again after the user's next write.
     void oweYearRecord(int year) { m_owedYear = year; }
     std::optional<int> owedYearRecord() const { return m_owedYear; }
     // Writes the owed year, when one is owed and the file takes it; quiet on failure (the

@@ -656,17 +656,12 @@ QString importRefusal(Database& db, const PlaceTable& shown, const QString& plac
     if (name.isEmpty())
         return QStringLiteral("取り込む場所を選んでください。");
     try {
-        bool registered = false;
-        for (const QString& known : placeNames(db))
-            registered = registered || catalogName(known) == name;
-        if (!registered)
+        if (!isPlaceRegistered(db, name))
             return QStringLiteral("場所「%1」は登録されていません。場所を選び直してください。").arg(name);
     } catch (const DatabaseError& error) {
         return QStringLiteral("場所の一覧を読めませんでした。\n") + error.message();
     }
-    if (shown.isOpen() && sameTableName(shown.name(), name))
-        return shown.isWritable() ? QString() : placeNotWritableMessage(name);
-    return placeTableProblem(db, name);
+    return placeProblem(db, shown, name);
 }
 
 UndoCapture watchStatementImport(Database& db, const QString& place, qsizetype count)
